@@ -1,0 +1,45 @@
+#pragma once
+// Everything a running game needs around the engine: the data directory and
+// the store in it, the seeded random source, the frame-end store commit. Both
+// the headless runner and the desktop app run the game through one of these.
+#include "platform/core/Engine.h"
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+struct HostOptions {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::filesystem::path> dataDir;
+    uint32_t seed = 1;
+    int frames = -1;                      // -1: not given
+    std::optional<std::filesystem::path> scenario;
+    std::optional<std::filesystem::path> screenshot;
+    bool stats = false;
+};
+
+class GameHost {
+public:
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+
+    Engine& engine() { return *engine_; }
+    const HostOptions& options() const { return options_; }
+    float dt() const { return options_.dt; }
+
+    // Opens the first scene; false (with the reason) when it does not exist
+    // or does not load.
+    bool Start(const std::string& scene, std::string* error);
+    void Frame();
+    // The scene a run opens when nothing else is asked for.
+    static std::string DefaultScene();
+
+private:
+    HostOptions options_;
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace furrow

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace furrow {
+
+class Collider;
+struct Collision;
+
+// A component with per-frame callbacks. Each callback is optional. Order in a
+// frame: FixedUpdate (each fixed step, followed by the physics step and the
+// trigger/collision callbacks), Update, routines, LateUpdate. Start runs once
+// before the first frame the behaviour is active and enabled.
+class Behaviour : public Component {
+public:
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+
+    // Routines run until they finish, their behaviour is destroyed or its
+    // object is deactivated. The routine runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    bool started() const { return started_; }
+    bool isBehaviour() const final { return true; }
+
+private:
+    friend class Engine;
+    bool started_ = false;
+    bool listed_ = false;
+};
+
+} // namespace furrow

@@ -1,0 +1,145 @@
+#include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace furrow {
+
+using nlohmann::json;
+
+Config::Config(const json& entry, std::string where, Resolver resolve)
+    : entry_(entry), where_(std::move(where)), resolve_(std::move(resolve)) {
+    used_.push_back("type");
+}
+
+bool Config::Has(const char* key) const { return entry_.is_object() && entry_.contains(key); }
+
+const json* Config::Find(const char* key) {
+    if (!entry_.is_object()) return nullptr;
+    auto it = entry_.find(key);
+    if (it == entry_.end()) return nullptr;
+    used_.emplace_back(key);
+    return &*it;
+}
+
+const json* Config::Raw(const char* key) { return Find(key); }
+
+void Config::Error(const std::string& message) { errors_.push_back(where_ + ": " + message); }
+
+std::vector<std::string> Config::UnreadKeys() const {
+    std::vector<std::string> out;
+    if (!entry_.is_object()) return out;
+    for (auto it = entry_.begin(); it != entry_.end(); ++it)
+        if (std::find(used_.begin(), used_.end(), it.key()) == used_.end()) out.push_back(it.key());
+    return out;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, bool& out) {
+    if (v.is_boolean()) { out = v.get<bool>(); return true; }
+    if (v.is_number_integer()) { out = v.get<int>() != 0; return true; }
+    Error(what + ": expected true or false");
+    return false;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, int& out) {
+    if (v.is_number_integer()) {
+        long long n = v.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) { Error(what + ": integer out of range"); return false; }
+        out = static_cast<int>(n);
+        return true;
+    }
+    Error(what + ": expected an integer");
+    return false;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, float& out) {
+    if (v.is_number()) { out = v.get<float>(); return true; }
+    Error(what + ": expected a number");
+    return false;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, std::string& out) {
+    if (v.is_string()) { out = v.get<std::string>(); return true; }
+    Error(what + ": expected a string");
+    return false;
+}
+
+static bool Numbers(const json& v, size_t minN, size_t maxN, float* out) {
+    if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, Vector2& out) {
+    float f[2];
+    if (!Numbers(v, 2, 2, f)) { Error(what + ": expected [x, y]"); return false; }
+    out = {f[0], f[1]};
+    return true;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, Vector3& out) {
+    float f[3];
+    if (!Numbers(v, 3, 3, f)) { Error(what + ": expected [x, y, z]"); return false; }
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, Quaternion& out) {
+    float f[3];
+    if (!Numbers(v, 3, 3, f)) { Error(what + ": expected Euler angles [x, y, z]"); return false; }
+    out = Quaternion::Euler(f[0], f[1], f[2]);
+    return true;
+}
+
+static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool Config::ReadElement(const json& v, const std::string& what, Color& out) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {0, 0, 0, 1};
+            bool ok = true;
+            for (size_t i = 0; i + 1 < s.size(); i += 2) {
+                int hi = Hex(s[i + 1]), lo = Hex(s[i + 2]);
+                if (hi < 0 || lo < 0) { ok = false; break; }
+                c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) { out = {c[0], c[1], c[2], c[3]}; return true; }
+        }
+        Error(what + ": expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        return false;
+    }
+    float f[4] = {0, 0, 0, 1};
+    if (!Numbers(v, 3, 4, f)) { Error(what + ": expected a colour [r, g, b(, a)]"); return false; }
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
+GameObject* Config::ResolveObject(const json& v, const std::string& what, std::string* componentType) {
+    if (!v.is_string()) { Error(what + ": expected a reference path"); return nullptr; }
+    std::string path = v.get<std::string>();
+    size_t hash = path.find('#');
+    if (hash != std::string::npos) {
+        if (componentType) *componentType = path.substr(hash + 1);
+        path = path.substr(0, hash);
+    }
+    GameObject* go = resolve_ ? resolve_(path) : nullptr;
+    if (!go) Error(what + ": no object '" + path + "' in this file");
+    return go;
+}
+
+Component* Config::PickComponent(GameObject* go, const std::string& type) {
+    for (auto& c : go->components())
+        if (c->typeName() == type) return c.get();
+    return nullptr;
+}
+
+} // namespace furrow

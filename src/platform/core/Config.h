@@ -1,0 +1,126 @@
+#pragma once
+// Reads the configured fields of a component from its entry in a scene or
+// prefab file. Every field a component reads is marked as used; fields that
+// no component reads are reported as errors, so a misspelt field in a content
+// file never passes silently.
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include <nlohmann/json_fwd.hpp>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace furrow {
+
+class GameObject;
+class Component;
+class Transform;
+
+class Config {
+public:
+    using Resolver = std::function<GameObject*(std::string_view path)>;
+    Config(const nlohmann::json& entry, std::string where, Resolver resolve);
+
+    bool Has(const char* key) const;
+
+    // Each Read leaves `out` as it is when the key is absent; a value of the
+    // wrong type is an error. Returns true when the key was present.
+    bool Read(const char* key, bool& out);
+    bool Read(const char* key, int& out);
+    bool Read(const char* key, float& out);
+    bool Read(const char* key, std::string& out);
+    bool Read(const char* key, Vector2& out);
+    bool Read(const char* key, Vector3& out);     // [x, y, z]
+    bool Read(const char* key, Quaternion& out);  // Euler degrees [x, y, z]
+    bool Read(const char* key, Color& out);       // [r, g, b(, a)] in 0..1 or "#rrggbb(aa)"
+    template <typename T> bool Read(const char* key, std::vector<T>& out);
+    // A reference: "Root/Child/Object" inside the same file, optionally
+    // followed by "#Type" to pick a component of that type.
+    template <typename T> bool Read(const char* key, Ref<T>& out);
+
+    // The raw entry, for components with structured data of their own.
+    const nlohmann::json* Raw(const char* key);
+
+    void Error(const std::string& message);
+    // Fields present in the entry that nothing read.
+    std::vector<std::string> UnreadKeys() const;
+    const std::vector<std::string>& errors() const { return errors_; }
+    const std::string& where() const { return where_; }
+
+private:
+    template <typename T> friend struct ConfigElement;
+    const nlohmann::json* Find(const char* key);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, bool& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, int& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, float& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, std::string& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, Vector2& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, Vector3& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, Quaternion& out);
+    bool ReadElement(const nlohmann::json& v, const std::string& what, Color& out);
+    template <typename T> bool ReadElement(const nlohmann::json& v, const std::string& what, Ref<T>& out);
+    GameObject* ResolveObject(const nlohmann::json& v, const std::string& what, std::string* componentType);
+    Component* PickComponent(GameObject* go, const std::string& type);
+
+    const nlohmann::json& entry_;
+    std::string where_;
+    Resolver resolve_;
+    std::vector<std::string> used_;
+    std::vector<std::string> errors_;
+};
+
+} // namespace furrow
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Component.h"
+#include <nlohmann/json.hpp>
+
+namespace furrow {
+
+template <typename T> bool Config::ReadElement(const nlohmann::json& v, const std::string& what, Ref<T>& out) {
+    if (v.is_null()) { out.reset(); return true; }
+    std::string type;
+    GameObject* go = ResolveObject(v, what, &type);
+    if (!go) return false;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        out = Ref<GameObject>(go);
+        return true;
+    } else {
+        T* found = nullptr;
+        if (!type.empty()) found = dynamic_cast<T*>(PickComponent(go, type));
+        else found = go->GetComponent<T>();
+        if (!found) {
+            Error(what + ": object '" + v.get<std::string>() + "' has no component of the expected type");
+            return false;
+        }
+        out = Ref<T>(found);
+        return true;
+    }
+}
+
+template <typename T> bool Config::Read(const char* key, Ref<T>& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return false;
+    return ReadElement(*v, key, out);
+}
+
+template <typename T> bool Config::Read(const char* key, std::vector<T>& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_array()) { Error(std::string(key) + ": expected an array"); return false; }
+    std::vector<T> items;
+    items.reserve(v->size());
+    for (size_t i = 0; i < v->size(); ++i) {
+        T item{};
+        if (!ReadElement((*v)[i], std::string(key) + "[" + std::to_string(i) + "]", item)) return false;
+        items.push_back(std::move(item));
+    }
+    out = std::move(items);
+    return true;
+}
+
+} // namespace furrow

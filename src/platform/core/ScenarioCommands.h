@@ -1,0 +1,42 @@
+#pragma once
+// Scenario commands beyond the runner's own (start, frames, wait, until, set,
+// expect, print, key). Subsystems register theirs next to their code:
+//
+//     FURROW_SCENARIO_COMMAND("press", [](const ScenarioArgs& a, ScenarioContext& c) { ... })
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+using ScenarioArgs = std::vector<std::string>;
+
+class ScenarioContext {
+public:
+    virtual ~ScenarioContext() = default;
+    // Runs frames of the fixed frame time.
+    virtual void RunFrames(int n) = 0;
+    virtual float frameTime() const = 0;
+};
+
+struct CommandResult {
+    enum Kind { Ok, Failed, Malformed } kind = Ok;
+    std::string message;
+    static CommandResult Success() { return {}; }
+    static CommandResult Fail(std::string m) { return {Failed, std::move(m)}; }
+    static CommandResult Bad(std::string m) { return {Malformed, std::move(m)}; }
+};
+
+class ScenarioCommands {
+public:
+    using Handler = std::function<CommandResult(const ScenarioArgs& args, ScenarioContext& ctx)>;
+    static bool Register(const std::string& name, Handler h);
+    static const Handler* Find(const std::string& name);
+};
+
+} // namespace furrow
+
+#define FURROW_SCENARIO_COMMAND_CAT2(a, b) a##b
+#define FURROW_SCENARIO_COMMAND_CAT(a, b) FURROW_SCENARIO_COMMAND_CAT2(a, b)
+#define FURROW_SCENARIO_COMMAND(name, ...) \
+    static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_, __LINE__) = ::furrow::ScenarioCommands::Register(name, __VA_ARGS__);
