@@ -143,3 +143,21 @@ Component* Config::PickComponent(GameObject* go, const std::string& type) {
 }
 
 } // namespace furrow
+
+namespace furrow {
+#define FURROW_CONFIG_READ(T)                                  \
+    bool Config::Read(const char* key, T& out) {               \
+        const json* v = Find(key);                             \
+        if (!v) return false;                                  \
+        return ReadElement(*v, key, out);                      \
+    }
+FURROW_CONFIG_READ(bool)
+FURROW_CONFIG_READ(int)
+FURROW_CONFIG_READ(float)
+FURROW_CONFIG_READ(std::string)
+FURROW_CONFIG_READ(Vector2)
+FURROW_CONFIG_READ(Vector3)
+FURROW_CONFIG_READ(Quaternion)
+FURROW_CONFIG_READ(Color)
+#undef FURROW_CONFIG_READ
+} // namespace furrow

@@ -151,6 +151,15 @@ private:
     bool behavioursDirty_ = false;
 };
 
+// Destroys an object (and its children) or a component at the end of the frame.
+void Destroy(Object* object);
+
+} // namespace furrow
+
+#include "platform/core/GameObject.h"
+
+namespace furrow {
+
 template <typename T> T* Engine::FindObjectOfType() const {
     for (GameObject* go : objects_)
         if (go->activeInHierarchy())
@@ -163,8 +172,6 @@ template <typename T> void Engine::FindObjectsOfType(std::vector<T*>& out) const
 }
 
 } // namespace furrow
-
-#include "platform/core/GameObject.h"
 
 #define FURROW_STATIC_RESET_CAT2(a, b) a##b
 #define FURROW_STATIC_RESET_CAT(a, b) FURROW_STATIC_RESET_CAT2(a, b)

@@ -1,0 +1,12 @@
+#pragma once
+// Runs the built game binary with an argument list (no shell) and collects
+// its exit code and everything it printed.
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
