@@ -44,6 +44,9 @@ public:
 
     // The raw entry, for components with structured data of their own.
     const nlohmann::json* Raw(const char* key);
+    // An object by reference path inside the same file (null, with an error
+    // naming `what`, when there is none); for references inside raw entries.
+    GameObject* Resolve(const nlohmann::json& path, const std::string& what) { return ResolveObject(path, what, nullptr); }
 
     void Error(const std::string& message);
     // Fields present in the entry that nothing read.
