@@ -1,0 +1,24 @@
+#pragma once
+#include "fieldwork/Trailer.h"
+
+namespace furrow {
+
+class MainGameplay;
+class Plant;
+
+// The combine's header for corn and sunflower: cuts the plants it touches
+// while the combine works and fills the combine's tank.
+class CornHeader : public Trailer {
+public:
+    Ref<MainGameplay> main;
+    Ref<Plant> plant;
+    int number_of_plants = 0;
+
+    void Configure(Config& cfg) override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+};
+
+} // namespace furrow

@@ -1,0 +1,127 @@
+#pragma once
+// A field of the map: its persistent state (status, crop, plant stage,
+// painted pixels, ownership), the grid of plants that shows the crop, crop
+// growth, the end of a harvest, and the ground texture file.
+//
+// Status: 0 unploughed, 1 ploughed, 2 sown, 3 sprayed, 4 ready.
+// Seed type: -1 none, 0 wheat, 1 corn, 2 sunflower, 3 oat.
+// The field's id is its index in the map's `farms` and the suffix of its keys.
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vector3.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+class MainGameplay;
+class MinimapFarm;
+class Plant;
+class Texture2D;
+struct Prefab;
+
+class Farm : public Behaviour {
+public:
+    static constexpr int kFullCount = 55000;        // painted pixels that make 100 %
+    static constexpr int kSmallGrid = 38;           // plants per side
+    static constexpr int kLargeGrid = 47;
+    static constexpr float kSmallSpacing = 2.0f;    // world units between plants
+    static constexpr float kLargeSpacing = 2.5f;
+    static constexpr int kSmallHarvestEnd = 1300;   // cut plants that end a harvest
+    static constexpr int kLargeHarvestEnd = 2000;
+    static constexpr float kHarvestCheckPeriod = 3.0f;
+    static constexpr float kTimeToGrow = 20.0f;
+    static constexpr int kTextureSize = 256;
+
+    Ref<MainGameplay> main;
+    int farm_id = 0;
+    Ref<GameObject> field;                      // ground mesh; its material takes "_Control"
+    int farm_price = 50000;
+    std::shared_ptr<Texture2D> targetTexture;   // as set in the scene
+    std::shared_ptr<Texture2D> tmpTexture;      // the working texture painted at run time
+    std::vector<std::uint8_t> fileData;         // bytes last read from the ground file
+    Ref<MinimapFarm> minimap_farm;
+    int paintedPixels = 0;
+    bool resetOnce = false;
+    bool big_farm = false;
+    Ref<Transform> auto_drive_waypoints;
+    // size x size plants, row i, column j at plants[i * size + j].
+    std::vector<Ref<Plant>> plants;
+    Ref<Transform> wheat_parent_pos;
+    Ref<Transform> corn_parent_pos;
+    Ref<Transform> sunflower_parent_pos;
+    Ref<Transform> oat_parent_pos;
+    Ref<Transform> start_point;                 // world position of cell (0, 0)
+    float timer = 0;
+    bool one_cycle = false;
+    bool do_once = false;
+    bool cleanTerrainOnce = true;
+    float current_time = 0;
+    float time_to_grow = 0;
+    float grow_plants_time = 10;
+    bool chooseOnceSeedType = true;
+    bool found_cut_plant = false;
+    float last_update_harvesting = 0;
+    bool test_plow_all = false;
+    bool test_seed_all = false;
+    bool test_spray_all = false;
+    bool test_grow_all = false;
+    bool test_cut_all = false;
+
+    // Persistent state of this field (through Level).
+    int Status() const;
+    void SetStatus(int s) const;
+    int SeedType() const;
+    int PlantsStage() const;
+    void SetPlantsStage(int s) const;
+    bool Owned() const;
+
+    // Plant grid.
+    int gridSize() const { return gridSize_; }
+    Plant* PlantAt(int i, int j) const;
+    // Number of plants of the grid whose stage is 4 (cut).
+    int CountCutPlants() const;
+    // The crop parent of a seed type (null outside 0..3).
+    Transform* CropParent(int seedType) const;
+
+    void InitPlantsOnFarm();
+    void InstancePlantsOnebyOne(Transform* parent, const Prefab* plantTemplate, int size, float distance);
+    void LifeCycle();
+    void GrowPlants();
+    void Grow(Transform* parent);
+    void FinishGrow();
+    void SetActivePlant(Transform* parent, int stage);
+    void ResetActivePlant();
+    void ResetFarm();
+    void UnlockFarm();
+    void SaveControlTexture();
+    void SavePlantsStatus();
+    int GetProgressBar() const;
+    void resetProgressBar();
+    void TestPlowAll();
+    void TestSeedAll();
+    void TestSprayAll();
+    void TestGrowAllPlants();
+    void TestCutPlants() {}
+
+    // The ground file's name in the persistent data folder ("/map0_farm3").
+    std::string GroundFileName() const;
+    // Sets the working texture as the ground material's "_Control" texture.
+    void ShowControlTexture();
+    // Sets the minimap marker's state, when there is a marker.
+    void MarkerState(int s);
+
+    void Configure(Config& cfg) override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    // Reads the ground file into the working texture; false when there is
+    // none or it does not decode (then it is moved aside).
+    bool LoadGroundFile();
+    void DestroyGrid();
+    int gridSize_ = 0;
+};
+
+} // namespace furrow

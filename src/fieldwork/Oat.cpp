@@ -1,0 +1,15 @@
+#include "fieldwork/Oat.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Config.h"
+
+namespace furrow {
+
+FURROW_COMPONENT(Oat)
+
+void Oat::Configure(Config& cfg) {
+    Plant::Configure(cfg);
+    cfg.Read("grow_plants_time", grow_plants_time);
+}
+
+} // namespace furrow

@@ -1,0 +1,28 @@
+#pragma once
+#include "fieldwork/Trailer.h"
+
+namespace furrow {
+
+class MainGameplay;
+class Plant;
+
+// The seeder: on a ploughed field (status 1) with a chosen crop it stamps the
+// seed colour; without one it offers the seed-type panel. Clears stubble.
+class Seeder : public Trailer {
+public:
+    Ref<MainGameplay> main;
+    Ref<Plant> plant;
+    int seed_width = 10;
+    float work_high_twist = 0;
+    float work_low_twist = 0;
+
+    void StartAction() override;
+    void StopAction() override;
+
+    void Configure(Config& cfg) override;
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+};
+
+} // namespace furrow

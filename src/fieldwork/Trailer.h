@@ -1,0 +1,114 @@
+#pragma once
+// Everything a vehicle can hitch: grain trailers, the wood trailer, and the
+// implements and harvest headers (which derive from this class). Hitches
+// itself with a joint when the vehicle's hitch touches its hitch trigger
+// (TrailerAttach). Grain trailers (ids 13, 14, 25) take grain from a combine
+// at its unloading point and sell it unit by unit at a sell point; trailers
+// also sell a load of wood or hay at the wood sell point.
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vector3.h"
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+class Animator;
+class CharacterJoint;
+class ParticleSystem;
+class Point;
+class Rigidbody;
+class TrailerAttach;
+class Vehicle;
+class VehicleLight;
+
+class Trailer : public Behaviour {
+public:
+    static constexpr float kTickSeconds = 0.1f;     // loading and selling step
+    static constexpr int kGrainPrice = 50;          // per unit, whatever the crop
+    static constexpr int kWoodPrice = 5000;         // a wood or hay load
+    static constexpr float kCombineUnitsPerLoad = 5; // tank units per trailer unit
+    static constexpr float kIconHeight = 1005;
+
+    Ref<Transform> center_of_trailer;       // working point of an implement
+    bool isHeader = false;
+    Ref<CharacterJoint> trailer_joint;      // made on the vehicle when hitched
+    Ref<GameObject> trailer_collider;
+    std::vector<Ref<ParticleSystem>> dust;
+    bool play_dust = false;
+    Ref<Vehicle> vehicle;
+    int trailer_id = 0;
+    Ref<GameObject> info_plate;
+    Vector3 swing_axis{0, 0, 0};
+    float swing_limit1 = 0;
+    float swing_limit2 = 0;
+    float high_twist = 0;
+    float low_twist = 0;
+    Ref<GameObject> foot;
+    Ref<Animator> animator;
+    std::string open_animation;
+    std::string close_animation;
+    Ref<VehicleLight> stops;
+    Ref<VehicleLight> blinkers_left;
+    Ref<VehicleLight> blinkers_right;
+    Ref<VehicleLight> rear_lights;
+    Ref<VehicleLight> pozitii_spate;
+    std::vector<Ref<ParticleSystem>> wheels_smoke;
+    std::vector<Ref<Transform>> rotable_wheels_L;
+    std::vector<Ref<Transform>> rotable_wheels_R;
+    float height_multiplier = 1;
+    bool move_load = false;
+    float trailer_load_capacity = 100;
+    int plant_type = 0;
+    float percent_loaded = 0;
+    Ref<Vehicle> combine;
+    bool unload_from_combine = false;
+    float last_update_unload = 0;
+    bool unload_harvest = false;
+    Ref<ParticleSystem> remorca_particles;
+    Ref<Point> current_point;
+    Ref<GameObject> pamant_bena;            // the load heap
+    Vector3 init_pos_pamant{};
+    Ref<GameObject> Logs;
+    Ref<GameObject> Hays;
+    bool wood_loaded = false;
+    std::string icon_minimap;               // resource path of the minimap icon
+    Ref<GameObject> icon_minimap_instance;
+
+    void Attach(Vehicle* m_vehicle);
+    void Detach();
+    float LoadPercent() const { return trailer_load_capacity > 0 ? percent_loaded / trailer_load_capacity : 0.0f; }
+    virtual void StartAction() {}
+    virtual void StopAction() {}
+
+    // Kinds by roster id.
+    static bool IsGrainTrailer(int id) { return id == 13 || id == 14 || id == 25; }
+    static bool SellsWood(int id) { return IsGrainTrailer(id) || id == 24; }
+
+    // The hitch trigger child, when there is one.
+    TrailerAttach* attach() const;
+    Rigidbody* body() const;
+
+    void Configure(Config& cfg) override;
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+protected:
+    // Creates the minimap icon under this object (the implements call it
+    // from their own Start).
+    void MakeMinimapIcon();
+    // Places the minimap icon above the trailer.
+    void PlaceMinimapIcon();
+    // Twist limits of the hitch joint (only the angles change).
+    void SetTwistLimits(float high, float low);
+
+private:
+    void TurnWheels();
+    void LoadingAndSelling();
+    void StopLoading();
+    void FinishSale();
+};
+
+} // namespace furrow

@@ -1,0 +1,15 @@
+#include "fieldwork/Wheat.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Config.h"
+
+namespace furrow {
+
+FURROW_COMPONENT(Wheat)
+
+void Wheat::Configure(Config& cfg) {
+    Plant::Configure(cfg);
+    cfg.Read("grow_plants_time", grow_plants_time);
+}
+
+} // namespace furrow
