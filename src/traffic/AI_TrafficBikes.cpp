@@ -1,0 +1,22 @@
+#include "traffic/AI_TrafficBikes.h"
+#include "gameplay/MainGameplay.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace furrow {
+
+FURROW_COMPONENT(AI_TrafficBikes)
+
+void AI_TrafficBikes::Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist, int bikes) {
+    main = m;
+    player = playerObject;
+    minimumDistance = minDist;
+    maximumDistance = maxDist;
+    maxBikes = bikes;
+    go_called = true;
+}
+
+void AI_TrafficBikes::DecreaseCars() {
+    if (totalBikes > 0) --totalBikes;
+}
+
+} // namespace furrow
