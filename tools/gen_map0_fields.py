@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes assets/Maps/Map0_fields.json: the fields of map 0 with their
+auto-drive routes, and the service points (sell, wood, hay, fuel, animals)
+with the water area.
+
+Run from the repository root:  python3 tools/gen_map0_fields.py
+The output is committed; tests/fieldwork checks its layout and routes.
+"""
+import json
+import os
+import sys
+
+SMALL = 82.0    # metres covered by a small field's ground texture
+LARGE = 123.0   # a large field's
+LANE = 8.0      # metres between the lanes of a route: closer than the narrowest brush
+HEADLAND = 7.0  # turns happen this far beyond the worked ground, inside the trigger
+TRIGGER_MARGIN = 12.0
+STEP = 10.0     # spacing of the points along a lane
+
+# (x, z of the ground's corner, big, price). Fields 0 and 1 lie beside the
+# farm yard, east of the map's centre.
+FIELDS = [
+    (40.0, -100.0, False, 50000),
+    (40.0, 10.0, False, 50000),
+    (160.0, -100.0, False, 60000),
+    (160.0, 10.0, True, 95000),
+    (-220.0, 160.0, True, 110000),
+    (-230.0, -260.0, False, 70000),
+    (320.0, -320.0, True, 125000),
+    (-380.0, 320.0, False, 80000),
+]
+
+# name, tag, position, trigger size
+POINTS = [
+    ("SellPoint", "point_sell", (0.0, 0.0, -220.0), (12.0, 4.0, 12.0)),
+    ("SellPoint2", "point_sell", (-300.0, 0.0, 40.0), (12.0, 4.0, 12.0)),
+    ("WoodSellPoint", "point_sell_wood", (-120.0, 0.0, -300.0), (12.0, 4.0, 12.0)),
+    ("WoodYard", "point_wood", (-420.0, 0.0, -60.0), (14.0, 4.0, 14.0)),
+    ("HayYard", "point_hay", (280.0, 0.0, 240.0), (14.0, 4.0, 14.0)),
+    ("FuelPoint", "point_gas", (-70.0, 0.0, 70.0), (10.0, 4.0, 10.0)),
+    ("AnimalsPoint", "point_animals", (60.0, 0.0, 230.0), (12.0, 4.0, 12.0)),
+]
+WATER = ("Water", (-560.0, 0.0, -520.0), (80.0, 3.0, 60.0))
+
+
+def r(v):
+    return round(v, 2)
+
+
+def lane_xs(size):
+    """Lane positions across a field, from 2 m inside one edge to the other."""
+    xs = []
+    x = 2.0
+    while x < size - 2.0 + 1e-6:
+        xs.append(x)
+        x += LANE
+    if xs[-1] < size - 2.0 - 1e-6:
+        xs.append(size - 2.0)
+    return xs
+
+
+def route(size):
+    """A route over the field in local coordinates. The lanes are visited
+    interleaved (0, h, 1, h+1, ...) so that every turn spans about half the
+    field and even a long machine makes it; the turns lie in the headland."""
+    xs = lane_xs(size)
+    h = (len(xs) + 1) // 2
+    order = []
+    for i in range(h):
+        order.append(i)
+        if i + h < len(xs):
+            order.append(i + h)
+    z0, z1 = -2.0, size + 2.0
+    pts = []
+    up = True
+    for li in order:
+        x = xs[li]
+        a, b = (z0, z1) if up else (z1, z0)
+        n = max(1, int(round(abs(b - a) / STEP)))
+        for k in range(n + 1):
+            pts.append((x, a + (b - a) * k / n))
+        # the turn: out into the headland
+        pts.append((x, b + (HEADLAND if up else -HEADLAND)))
+        up = not up
+    return pts
+
+
+def field_entry(i, x, z, big, price):
+    size = LARGE if big else SMALL
+    name = "Field%d" % i
+    base = "Map0_fields/" + name
+    pts = route(size)
+    waypoints = [{"name": "W%03d" % k, "position": [r(px), 0.0, r(pz)]} for k, (px, pz) in enumerate(pts)]
+    return {
+        "name": name,
+        "tag": "farm",
+        "position": [x, 0.0, z],
+        "components": [
+            {
+                "type": "Farm",
+                "farm_id": i,
+                "farm_price": price,
+                "big_farm": big,
+                "field": base + "/Ground",
+                "auto_drive_waypoints": base + "/AutoDrive",
+                "wheat_parent_pos": base + "/WheatParent",
+                "corn_parent_pos": base + "/CornParent",
+                "sunflower_parent_pos": base + "/SunflowerParent",
+                "oat_parent_pos": base + "/OatParent",
+                "start_point": base + "/StartPoint",
+            },
+        ],
+        "children": [
+            {"name": "Ground", "position": [r(size / 2), 0.01, r(size / 2)]},
+            {"name": "WheatParent"},
+            {"name": "CornParent"},
+            {"name": "SunflowerParent"},
+            {"name": "OatParent"},
+            {"name": "StartPoint", "position": [r((size - (46 if big else 37) * (2.5 if big else 2.0)) / 2), 0.0,
+                                                 r((size - (46 if big else 37) * (2.5 if big else 2.0)) / 2)]},
+            {"name": "AutoDrive", "children": waypoints},
+        ],
+    }
+
+
+def point_entry(name, tag, pos, size):
+    base = "Map0_fields/" + name
+    return {
+        "name": name,
+        "tag": tag,
+        "position": list(pos),
+        "components": [{"type": "Point", "to_hide": base + "/Marker", "rotable": base + "/Marker/Sign"}],
+        "children": [
+            {"name": "Marker", "position": [0.0, 3.0, 0.0], "children": [{"name": "Sign"}]},
+        ],
+    }
+
+
+def build():
+    children = [field_entry(i, *f) for i, f in enumerate(FIELDS)]
+    children += [point_entry(*p) for p in POINTS]
+    name, pos, size = WATER
+    children.append({"name": name, "tag": "Water", "position": list(pos)})
+    return {
+        "name": "Map0_fields",
+        "comment": "Generated by tools/gen_map0_fields.py; edit the generator, not this file.",
+        "children": children,
+    }
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.join(root, "assets", "Maps", "Map0_fields.json")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    text = json.dumps(build(), indent=1) + "\n"
+    with open(out + ".tmp", "w") as f:
+        f.write(text)
+    os.replace(out + ".tmp", out)
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
