@@ -34,6 +34,11 @@ public:
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
 
+    // The engine's static flag: the object does not animate (renderers may
+    // batch it). Nothing else changes with it.
+    bool isStatic() const { return isStatic_; }
+    void SetStatic(bool on) { isStatic_ = on; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
@@ -84,6 +89,7 @@ private:
     std::string prefabPath_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool isStatic_ = false;
     bool activeInHierarchy_ = false;  // false until the engine activates it
     bool destroyQueued_ = false;
     bool dying_ = false;              // being torn down right now
