@@ -1,0 +1,46 @@
+#pragma once
+// Graphics quality chosen by the game (the quality tier and the settings
+// keys "shadowshigh", "antialiasing", "gameplayresolution"). The renderer
+// reads these each frame; a new engine resets them.
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+class QualitySettings {
+public:
+    // Quality preset index 0 (low) .. 2 (high), as the tier table sets it.
+    static int GetQualityLevel() { return level_; }
+    // applyExpensiveChanges is accepted for the game's calls; every change
+    // takes effect at the next frame here.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static const std::vector<std::string>& names();
+
+    // The game's quality tier ("devicerange": -1 very low .. 3 ultra); the
+    // renderer sizes its shadow map and particle counts by it.
+    static int tier() { return tier_; }
+    static void SetTier(int t) { tier_ = t < -1 ? -1 : (t > 3 ? 3 : t); }
+
+    // Sun shadows on or off.
+    static bool shadows() { return shadows_; }
+    static void SetShadows(bool on) { shadows_ = on; }
+    // Shadows are drawn out to this distance from the camera (metres).
+    static float shadowDistance() { return shadowDistance_; }
+    static void SetShadowDistance(float d) { shadowDistance_ = d > 1 ? d : 1; }
+
+    // Multisample anti-aliasing samples: 0 (off), 2, 4 or 8; other values
+    // round down to the nearest of these.
+    static int antiAliasing() { return antiAliasing_; }
+    static void SetAntiAliasing(int samples);
+
+    static void Reset();
+
+private:
+    static inline int level_ = 2;
+    static inline int tier_ = 2;
+    static inline bool shadows_ = false;
+    static inline float shadowDistance_ = 120.0f;
+    static inline int antiAliasing_ = 0;
+};
+
+} // namespace furrow
