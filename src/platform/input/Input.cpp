@@ -14,6 +14,8 @@ struct State {
     std::vector<Touch> touches;
     Vector3 accel{0, 0, -1};
     int width = 1280, height = 720;
+    struct Named { std::string name; float fed = 0, now = 0, before = 0; bool pulse = false; };
+    std::vector<Named> axes, buttons;  // few entries, found by name
 };
 State& S() { static State s; return s; }
 
@@ -27,6 +29,17 @@ const KeyName kNames[] = {
     {"1", Key::Alpha1}, {"2", Key::Alpha2}, {"3", Key::Alpha3},
 };
 size_t Idx(Key k) { return static_cast<size_t>(k); }
+
+State::Named* FindNamed(std::vector<State::Named>& list, std::string_view name, bool add) {
+    for (auto& n : list) if (n.name == name) return &n;
+    if (!add) return nullptr;
+    list.push_back({std::string(name)});
+    return &list.back();
+}
+float NamedNow(std::vector<State::Named>& list, std::string_view name) {
+    auto* n = FindNamed(list, name, false);
+    return n ? n->now : 0.0f;
+}
 } // namespace
 
 bool Input::GetKey(Key k) { return S().now[Idx(k)]; }
@@ -52,11 +65,33 @@ void Input::SetKey(Key k, bool down) {
 
 float Input::GetAxis(std::string_view name) {
     auto& s = S();
+    float fed = NamedNow(s.axes, name);
+    float keys = 0.0f;
     if (name == "Horizontal")
-        return (s.now[Idx(Key::D)] || s.now[Idx(Key::Right)] ? 1.0f : 0.0f) - (s.now[Idx(Key::A)] || s.now[Idx(Key::Left)] ? 1.0f : 0.0f);
-    if (name == "Vertical")
-        return (s.now[Idx(Key::W)] || s.now[Idx(Key::Up)] ? 1.0f : 0.0f) - (s.now[Idx(Key::S)] || s.now[Idx(Key::Down)] ? 1.0f : 0.0f);
-    return 0.0f;
+        keys = (s.now[Idx(Key::D)] || s.now[Idx(Key::Right)] ? 1.0f : 0.0f) - (s.now[Idx(Key::A)] || s.now[Idx(Key::Left)] ? 1.0f : 0.0f);
+    else if (name == "Vertical")
+        keys = (s.now[Idx(Key::W)] || s.now[Idx(Key::Up)] ? 1.0f : 0.0f) - (s.now[Idx(Key::S)] || s.now[Idx(Key::Down)] ? 1.0f : 0.0f);
+    else
+        return fed;
+    float v = keys + fed;
+    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
+
+void Input::SetAxis(std::string_view name, float value) { FindNamed(S().axes, name, true)->fed = value; }
+
+bool Input::GetButton(std::string_view name) { return NamedNow(S().buttons, name) != 0.0f; }
+bool Input::GetButtonDown(std::string_view name) {
+    auto* n = FindNamed(S().buttons, name, false);
+    return n && n->now != 0.0f && n->before == 0.0f;
+}
+bool Input::GetButtonUp(std::string_view name) {
+    auto* n = FindNamed(S().buttons, name, false);
+    return n && n->now == 0.0f && n->before != 0.0f;
+}
+void Input::SetButton(std::string_view name, bool down) {
+    auto* n = FindNamed(S().buttons, name, true);
+    n->fed = down ? 1.0f : 0.0f;
+    if (down) n->pulse = true;
 }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
@@ -73,6 +108,8 @@ void Input::Reset() {
     s.fed.fill(false); s.now.fill(false); s.before.fill(false); s.pressedSinceLast.fill(false);
     s.touches.clear();
     s.accel = {0, 0, -1};
+    s.axes.clear();
+    s.buttons.clear();
 }
 
 void Input::BeginFrame() {
@@ -82,6 +119,12 @@ void Input::BeginFrame() {
         // A tap that went down and up between two frames is seen down for one frame.
         s.now[i] = s.fed[i] || (s.pressedSinceLast[i] && !s.before[i]);
         s.pressedSinceLast[i] = false;
+    }
+    for (auto& a : s.axes) a.now = a.fed;
+    for (auto& b : s.buttons) {
+        b.before = b.now;
+        b.now = (b.fed != 0.0f || (b.pulse && b.before == 0.0f)) ? 1.0f : 0.0f;
+        b.pulse = false;
     }
 }
 

@@ -34,8 +34,21 @@ public:
     static Key KeyFromName(std::string_view name);  // "W", "Escape", "Space", ...
     static void SetKey(Key k, bool down);           // fed by the app / runner
 
-    // Named axes from the keys: "Horizontal" (A/D, Left/Right), "Vertical" (S/W, Down/Up), in -1..1.
+    // Named axes from the keys: "Horizontal" (A/D, Left/Right), "Vertical" (S/W, Down/Up), in -1..1,
+    // plus axes the app feeds (SetAxis): a gamepad's stick adds to
+    // "Horizontal"/"Vertical" (the sum is clamped to -1..1); "Gas", "Brake"
+    // (triggers, 0..1), "CameraX", "CameraY" (right stick), "Zoom" (mouse
+    // wheel notches and pinch, positive zooms in; for this frame only).
     static float GetAxis(std::string_view name);
+    static void SetAxis(std::string_view name, float value);
+
+    // Named buttons the app feeds, such as a gamepad's "Engine", "Work",
+    // "Camera", "Pause", "Lights", "Horn" (see the desktop app's README).
+    // Edges hold for one frame, like keys.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    static void SetButton(std::string_view name, bool down);
 
     // Touches of this frame.
     static int touchCount();
