@@ -17,6 +17,9 @@ class MainGameplay;
 class BasicPainting : public Behaviour {
 public:
     static constexpr int kCompletePercent = 80;
+    static constexpr Color kPlowColor{0, 1, 0, 0};
+    static constexpr Color kSeedColor{0, 0, 1, 0};
+    static constexpr Color kDefaultColor{1, 0, 0, 0};
 
     Ref<MainGameplay> main;
     int x = 0;
@@ -25,9 +28,9 @@ public:
     float centerZ = 0;
     int zMetric = 82;   // world units covered by 256 pixels of a small field
     int xMetric = 82;
-    Color plow{0, 1, 0, 0};
-    Color seed{0, 0, 1, 0};
-    Color defaultColor{1, 0, 0, 0};
+    Color plow = kPlowColor;
+    Color seed = kSeedColor;
+    Color defaultColor = kDefaultColor;
     Color currentColor{};
 
     // One stamp as a routine: paints at once, then waits 0.1 s. `offset` and
@@ -41,6 +44,8 @@ public:
     // the ground file. The painted count is left alone.
     void resetTexture(Farm& farm, const Color& c);
 
+    // The engine's colour equality: squared channel differences below 1e-10.
+    static bool SameColor(const Color& a, const Color& b);
     // The texture pixel under a world position on a field.
     void PixelUnder(const Farm& farm, float worldX, float worldZ, int& px, int& py) const;
     // The painter of the running game (the gameplay controller's, or the
@@ -51,6 +56,8 @@ public:
 
 private:
     void CompleteStep(Farm& farm, int status);
+    static void StopPlayerWork(MainGameplay* mg);
+    static void PointMinimapAtMachine(MainGameplay* mg, int index);
 };
 
 } // namespace furrow

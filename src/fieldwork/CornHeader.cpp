@@ -1,18 +1,35 @@
 #include "fieldwork/CornHeader.h"
 
+#include "fieldwork/Plant.h"
+#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/Collider.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(CornHeader)
 
 void CornHeader::Configure(Config& cfg) { Trailer::Configure(cfg); }
-void CornHeader::Start() {}
-void CornHeader::OnTriggerEnter(Collider&) {}
-void CornHeader::OnTriggerExit(Collider&) {}
+
+void CornHeader::Start() {
+    main = FindMain();
+    MakeMinimapIcon();
+}
+
+void CornHeader::LateUpdate() { PlaceMinimapIcon(); }
+
+void CornHeader::OnTriggerEnter(Collider& other) {
+    if (!vehicle || EnterField(other) || !VehicleWorks()) return;
+    if (!other.CompareTag("Corn") && !other.CompareTag("Sunflower")) return;
+    if (Plant* p = PlantOf(other)) {
+        plant = p;
+        HarvestPlant(*p, number_of_plants);
+    }
+}
+
+void CornHeader::OnTriggerExit(Collider& other) {
+    if (vehicle) LeaveField(other);
+}
 
 } // namespace furrow
-namespace furrow {
-void CornHeader::LateUpdate() {}
-}

@@ -1,6 +1,19 @@
 #include "fieldwork/Farm.h"
 
+#include "fieldwork/BasicPainting.h"
 #include "fieldwork/Plant.h"
+#include "gameplay/MainGameplay.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/render/scene/Material.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/Texture2D.h"
+#include "platform/store/DataDir.h"
+#include <algorithm>
+#include <fstream>
+#include <system_error>
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "save/Level.h"
@@ -20,6 +33,16 @@ void Farm::Configure(Config& cfg) {
     cfg.Read("sunflower_parent_pos", sunflower_parent_pos);
     cfg.Read("oat_parent_pos", oat_parent_pos);
     cfg.Read("start_point", start_point);
+    std::shared_ptr<Texture> t;
+    if (Texture::Read(cfg, "targetTexture", t) && t) {
+        targetTexture = std::dynamic_pointer_cast<Texture2D>(t);
+        if (!targetTexture) cfg.Error("targetTexture: a field's control texture must be a picture, not a render texture");
+    }
+    cfg.Read("test_plow_all", test_plow_all);
+    cfg.Read("test_seed_all", test_seed_all);
+    cfg.Read("test_spray_all", test_spray_all);
+    cfg.Read("test_grow_all", test_grow_all);
+    cfg.Read("test_cut_all", test_cut_all);
 }
 
 int Farm::Status() const { return Level::GetFarmStatus(farm_id); }
@@ -34,34 +57,336 @@ Plant* Farm::PlantAt(int i, int j) const {
     return plants[static_cast<size_t>(i * gridSize_ + j)].get();
 }
 
-int Farm::CountCutPlants() const { return 0; }
-Transform* Farm::CropParent(int) const { return nullptr; }
-void Farm::InitPlantsOnFarm() {}
-void Farm::InstancePlantsOnebyOne(Transform*, const Prefab*, int, float) {}
-void Farm::LifeCycle() {}
-void Farm::GrowPlants() {}
-void Farm::Grow(Transform*) {}
-void Farm::FinishGrow() {}
-void Farm::SetActivePlant(Transform*, int) {}
-void Farm::ResetActivePlant() {}
-void Farm::ResetFarm() {}
-void Farm::UnlockFarm() {}
-void Farm::SaveControlTexture() {}
-void Farm::SavePlantsStatus() {}
-int Farm::GetProgressBar() const { return Level::GetFarmPaintedPixels(farm_id) * 100 / kFullCount; }
-void Farm::resetProgressBar() {}
-void Farm::TestPlowAll() {}
-void Farm::TestSeedAll() {}
-void Farm::TestSprayAll() {}
-void Farm::TestGrowAllPlants() {}
+
+namespace {
+
+constexpr const char* kTemplates[4] = {"Plante/wheat", "Plante/corn", "Plante/sun", "Plante/oat"};
+// A ground file is a 256 x 256 PNG of a few hundred kilobytes at most.
+constexpr std::uintmax_t kMaxGroundFileBytes = 4u << 20;
+
+Color DefaultGround() {
+    if (BasicPainting* p = BasicPainting::Find()) return p->defaultColor;
+    return BasicPainting::kDefaultColor;
+}
+
+} // namespace
+
+int Farm::CountCutPlants() const {
+    int n = 0;
+    for (const Ref<Plant>& p : plants)
+        if (const Plant* q = p.get(); q && q->stage == Plant::kCut) ++n;
+    return n;
+}
+
+Transform* Farm::CropParent(int seedType) const {
+    switch (seedType) {
+    case 0: return wheat_parent_pos.get();
+    case 1: return corn_parent_pos.get();
+    case 2: return sunflower_parent_pos.get();
+    case 3: return oat_parent_pos.get();
+    default: return nullptr;
+    }
+}
+
+void Farm::Start() {
+    if (GameObject* g = GameObject::Find("MainGameplay")) main = g->GetComponent<MainGameplay>();
+    int w = kTextureSize, h = kTextureSize;
+    if (targetTexture && targetTexture->width() > 0 && targetTexture->height() > 0) {
+        w = targetTexture->width();
+        h = targetTexture->height();
+    } else {
+        // No texture in the scene: the field has its own, of the default ground.
+        targetTexture = Texture2D::Create(w, h);
+        targetTexture->Fill(DefaultGround());
+    }
+    tmpTexture = Texture2D::Create(w, h);
+    tmpTexture->SetName("control_farm" + std::to_string(farm_id));
+
+    if (LoadGroundFile()) {
+        tmpTexture->Apply();
+        ShowControlTexture();
+    } else {
+        if (BasicPainting* p = BasicPainting::Find()) p->resetTexture(*this, p->defaultColor);
+        else {
+            tmpTexture->Fill(DefaultGround());
+            tmpTexture->Apply();
+            ShowControlTexture();
+            SaveControlTexture();
+        }
+        // The scene's picture shows from the next stamp on.
+        tmpTexture->SetPixels(targetTexture->pixels());
+    }
+
+    paintedPixels = Level::GetFarmPaintedPixels(farm_id);
+    one_cycle = true;
+    time_to_grow = kTimeToGrow;
+    InitPlantsOnFarm();
+    resetOnce = true;
+    if (Owned()) UnlockMarker();
+    MarkerState(Status());
+}
+
 std::string Farm::GroundFileName() const {
     return "/map" + std::to_string(Level::GetMap()) + "_farm" + std::to_string(farm_id);
 }
-void Farm::ShowControlTexture() {}
+
+bool Farm::LoadGroundFile() {
+    auto path = DataDir::PersistentFile(GroundFileName());
+    if (!path) return false;
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(*path, ec);
+    if (ec || st.type() == std::filesystem::file_type::not_found) return false;
+
+    std::string problem;
+    if (st.type() != std::filesystem::file_type::regular) {
+        problem = "not a plain file";
+    } else {
+        auto size = std::filesystem::file_size(*path, ec);
+        if (ec) problem = "cannot be sized";
+        else if (size > kMaxGroundFileBytes) problem = "too large (" + std::to_string(size) + " bytes)";
+        else {
+            std::ifstream in(*path, std::ios::binary);
+            fileData.assign(static_cast<size_t>(size), 0);
+            if (!in || !in.read(reinterpret_cast<char*>(fileData.data()), static_cast<std::streamsize>(size)))
+                problem = "cannot be read";
+            else if (!tmpTexture->LoadImage(fileData, true))
+                problem = "does not decode as a " + std::to_string(tmpTexture->width()) + "x" +
+                          std::to_string(tmpTexture->height()) + " PNG";
+        }
+    }
+    if (problem.empty()) {
+        targetTexture->LoadImage(fileData, true);
+        return true;
+    }
+    fileData.clear();
+    // Keep the bad file for a look later, out of the way of the next save.
+    auto aside = *path;
+    aside += ".unreadable";
+    std::filesystem::rename(*path, aside, ec);
+    if (ec) std::filesystem::remove(*path, ec);
+    Log::Warn("field {}: ground file {} {}; moved aside to {}, the field starts from the default ground", farm_id,
+              path->string(), problem, aside.string());
+    return false;
+}
+
+void Farm::SaveControlTexture() {
+    if (!tmpTexture) return;
+    auto path = DataDir::PersistentFile(GroundFileName());
+    if (!path) return;
+    std::vector<uint8_t> png = tmpTexture->EncodeToPNG();
+    DataDir::WriteFileAtomic(*path, png);
+}
+
+void Farm::ShowControlTexture() {
+    GameObject* g = field.get();
+    if (!g || !tmpTexture) return;
+    if (auto* mr = g->GetComponent<MeshRenderer>())
+        if (Material* m = mr->material()) m->SetTexture("_Control", tmpTexture);
+}
+
+void Farm::InitPlantsOnFarm() {
+    const Prefab* templates[4];
+    for (int k = 0; k < 4; ++k) templates[k] = Resources::Load(kTemplates[k]);
+    int seed = SeedType();
+    if (seed < 0 || seed > 3) return;
+    const Prefab* tpl = templates[seed];
+    Transform* parent = CropParent(seed);
+    int size = big_farm ? kLargeGrid : kSmallGrid;
+    float distance = big_farm ? kLargeSpacing : kSmallSpacing;
+    DestroyGrid();
+    if (!tpl) {
+        Log::Warn("field {}: no plant template {}", farm_id, kTemplates[seed]);
+        return;
+    }
+    InstancePlantsOnebyOne(parent, tpl, size, distance);
+
+    bool ready = Status() == 4;
+    for (int i = 0; i < gridSize_; ++i)
+        for (int j = 0; j < gridSize_; ++j) {
+            Plant* p = PlantAt(i, j);
+            if (!p) continue;
+            p->StaticPlants(ready);
+            if (!ready) continue;
+            int m = Level::GetPlantStatus(farm_id, i, j);  // absent or 0 read as ripe
+            p->stage = m;
+            p->SetActivePlant(m);
+            if (m == Plant::kCut) found_cut_plant = true;
+        }
+}
+
+void Farm::InstancePlantsOnebyOne(Transform* parent, const Prefab* plantTemplate, int size, float distance) {
+    DestroyGrid();
+    if (!plantTemplate || size <= 0) return;
+    Vector3 start = start_point ? start_point->position() : transform()->position();
+    plants.assign(static_cast<size_t>(size) * static_cast<size_t>(size), Ref<Plant>());
+    gridSize_ = size;
+    gridShown_ = kNoStage;
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
+            Vector3 pos{start.x + static_cast<float>(i) * distance, start.y - 1.0f, start.z + static_cast<float>(j) * distance};
+            GameObject* go = Instantiate(plantTemplate, pos, Quaternion::identity(), parent);
+            if (!go) continue;
+            Plant* p = go->GetComponent<Plant>();
+            if (!p) {
+                Log::Warn("field {}: plant template {} has no crop component", farm_id, plantTemplate->path);
+                Destroy(go);
+                continue;
+            }
+            plants[static_cast<size_t>(i * size + j)] = p;
+            p->current_farm = this;
+            p->RotateRandom();
+        }
+}
+
+void Farm::DestroyGrid() {
+    for (Ref<Plant>& p : plants)
+        if (Plant* q = p.get()) Destroy(q->gameObject());
+    plants.clear();
+    gridSize_ = 0;
+    gridShown_ = kNoStage;
+}
+
+void Farm::LateUpdate() {
+    if (Status() > 1) {
+        LifeCycle();
+        GrowPlants();
+    }
+    if (Status() == 4 && Time::time - last_update_harvesting > kHarvestCheckPeriod) {
+        last_update_harvesting = Time::time;
+        if (CountCutPlants() >= (big_farm ? kLargeHarvestEnd : kSmallHarvestEnd)) {
+            SetPlantsStage(0);
+            ResetFarm();
+        }
+    }
+    if (PlantsStage() == 3 && resetOnce) {
+        resetOnce = false;
+        if (BasicPainting* p = BasicPainting::Find()) p->resetTexture(*this, p->defaultColor);
+    }
+    if (Status() == 1 && cleanTerrainOnce) {
+        ResetActivePlant();
+        one_cycle = true;
+        cleanTerrainOnce = false;
+    }
+    if (test_plow_all) { test_plow_all = false; TestPlowAll(); }
+    if (test_seed_all) { test_seed_all = false; TestSeedAll(); }
+    if (test_spray_all) { test_spray_all = false; TestSprayAll(); }
+    if (test_grow_all) { test_grow_all = false; TestGrowAllPlants(); }
+    if (test_cut_all) { test_cut_all = false; TestCutPlants(); }
+}
+
+void Farm::LifeCycle() {
+    if (Status() < 2) return;
+    timer += Time::deltaTime;
+    int stage = PlantsStage();
+    if (timer - current_time > time_to_grow && one_cycle && stage <= 2) {
+        SetPlantsStage(stage + 1);
+        one_cycle = false;
+        do_once = true;
+    }
+}
+
+void Farm::GrowPlants() {
+    int seed = SeedType();
+    if (seed < 0 || seed > 3) return;
+    Grow(CropParent(seed));
+}
+
+void Farm::Grow(Transform* parent) {
+    int stage = PlantsStage();
+    if (stage == 1 || stage == 2) {
+        grow_plants_time += Time::deltaTime / 100.0f;
+        float limit = stage == 1 ? 1.0f : 1.5f;
+        if (parent && parent->localPosition().y <= limit) {
+            float step = 0.005f * std::clamp(grow_plants_time, 0.0f, 1.0f);
+            SetActivePlant(parent, stage);
+            Vector3 p = parent->localPosition();
+            p.y += step;
+            parent->SetLocalPosition(p);
+        } else {
+            FinishGrow();
+            if (stage == 2) {
+                SetStatus(4);
+                MarkerState(4);
+            }
+        }
+    } else if (stage == 3) {
+        if (parent && parent->localPosition().y < 1.7f) {
+            Vector3 p = parent->localPosition();
+            p.y = 1.7f;
+            parent->SetLocalPosition(p);
+            if (!found_cut_plant) SetActivePlant(parent, 3);
+        }
+    }
+}
+
+void Farm::FinishGrow() {
+    if (!do_once) return;
+    one_cycle = true;
+    do_once = false;
+    current_time = timer;
+    cleanTerrainOnce = true;
+    MarkerState(Status());
+}
+
+void Farm::SetActivePlant(Transform*, int stage) {
+    // The grid already shows that stage everywhere: nothing to do (growth
+    // asks for the same stage every frame of a rise).
+    if (gridShown_ == stage && stage >= 0 && stage <= 4) return;
+    showing_ = true;
+    for (Ref<Plant>& r : plants)
+        if (Plant* p = r.get()) {
+            p->current_farm = this;
+            p->SetActivePlant(stage);
+        }
+    showing_ = false;
+    if (stage >= 0 && stage <= 4) gridShown_ = stage;
+}
+
+void Farm::ResetActivePlant() {
+    SetActivePlant(nullptr, 0);
+    for (int s = 0; s < 4; ++s)
+        if (Transform* t = CropParent(s)) t->SetLocalPosition(Vector3::zero());
+}
+
+void Farm::ResetFarm() {
+    SetStatus(0);
+    resetOnce = true;
+    chooseOnceSeedType = true;
+    MarkerState(0);
+    found_cut_plant = false;
+}
+
+void Farm::UnlockFarm() {
+    SetStatus(0);
+    Level::SetOwnedFarm(farm_id, 1);
+    UnlockMarker();
+    MarkerState(0);
+}
+
+void Farm::SavePlantsStatus() {
+    if (gridSize_ == 0) return;
+    for (int i = 0; i < gridSize_; ++i)
+        for (int j = 0; j < gridSize_; ++j)
+            if (Plant* p = PlantAt(i, j)) Level::SetPlantStatus(farm_id, i, j, p->stage);
+}
+
+int Farm::GetProgressBar() const { return Level::GetFarmPaintedPixels(farm_id) * 100 / kFullCount; }
+
+void Farm::resetProgressBar() {
+    Level::SetProgressFarm(farm_id, 0);
+    paintedPixels = 0;
+    Level::SetFarmPaintedPixels(farm_id, 0);
+}
+
+void Farm::TestPlowAll() {
+    paintedPixels = kFullCount;
+    Level::SetFarmPaintedPixels(farm_id, paintedPixels);
+}
+void Farm::TestSeedAll() { TestPlowAll(); }
+void Farm::TestSprayAll() { TestPlowAll(); }
+void Farm::TestGrowAllPlants() { SetPlantsStage(2); }
+
 void Farm::MarkerState(int) {}
-void Farm::Start() {}
-void Farm::LateUpdate() {}
-bool Farm::LoadGroundFile() { return false; }
-void Farm::DestroyGrid() {}
+void Farm::UnlockMarker() {}
 
 } // namespace furrow

@@ -105,12 +105,17 @@ public:
     void TestGrowAllPlants();
     void TestCutPlants() {}
 
+    // A plant of the grid changed its look on its own (a header or the
+    // plough): the next grid-wide show must visit every plant again.
+    void PlantChanged() { if (!showing_) gridShown_ = kNoStage; }
+
     // The ground file's name in the persistent data folder ("/map0_farm3").
     std::string GroundFileName() const;
     // Sets the working texture as the ground material's "_Control" texture.
     void ShowControlTexture();
-    // Sets the minimap marker's state, when there is a marker.
+    // Sets the minimap marker's state / unlocks it, when there is a marker.
     void MarkerState(int s);
+    void UnlockMarker();
 
     void Configure(Config& cfg) override;
     void Start() override;
@@ -121,7 +126,10 @@ private:
     // none or it does not decode (then it is moved aside).
     bool LoadGroundFile();
     void DestroyGrid();
+    static constexpr int kNoStage = -100;
     int gridSize_ = 0;
+    int gridShown_ = kNoStage;  // the stage every plant of the grid shows, if one
+    bool showing_ = false;      // inside a grid-wide show
 };
 
 } // namespace furrow

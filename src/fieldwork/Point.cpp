@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/Time.h"
 
 namespace furrow {
 
@@ -12,8 +13,24 @@ void Point::Configure(Config& cfg) {
     cfg.Read("rotable", rotable);
 }
 
-void Point::Hide() {}
-void Point::Unhide() {}
-void Point::LateUpdate() {}
+void Point::Hide() {
+    if (GameObject* m = to_hide.get()) m->SetActive(false);
+}
+
+void Point::Unhide() {
+    last_update = Time::time;
+    unhide = true;
+}
+
+void Point::LateUpdate() {
+    if (Transform* r = rotable.get(); r && r->gameObject()->activeInHierarchy()) {
+        Vector3 e = r->eulerAngles();
+        r->SetEulerAngles({0, e.y + 1.0f, 0});
+    }
+    if (unhide && Time::time - last_update > kUnhideDelay) {
+        if (GameObject* m = to_hide.get()) m->SetActive(true);
+        unhide = false;
+    }
+}
 
 } // namespace furrow

@@ -1,19 +1,49 @@
 #include "fieldwork/Sprayer.h"
 
+#include "fieldwork/Farm.h"
+#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/Vehicle.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(Sprayer)
 
-void Sprayer::Configure(Config& cfg) { Trailer::Configure(cfg); }
-void Sprayer::Start() {}
-void Sprayer::OnTriggerEnter(Collider&) {}
-void Sprayer::OnTriggerExit(Collider&) {}
+void Sprayer::Configure(Config& cfg) {
+    Trailer::Configure(cfg);
+    cfg.Read("spray_particles", spray_particles);
+    cfg.Read("work_high_twist", work_high_twist);
+    cfg.Read("work_low_twist", work_low_twist);
+}
+
+void Sprayer::Start() {
+    main = FindMain();
+    for (auto& p : spray_particles)
+        if (ParticleSystem* ps = p.get()) ps->Stop();
+}
+
+void Sprayer::StartAction() {
+    Vehicle* v = vehicle.get();
+    if (Farm* f = v ? v->current_farm.get() : nullptr; f && f->Status() == 2) StampField(*f, 0, kBrush, main.get());
+    for (auto& p : spray_particles)
+        if (ParticleSystem* ps = p.get(); ps && !ps->isPlaying()) ps->Play();
+    SetTwistLimits(work_high_twist, work_low_twist);
+}
+
+void Sprayer::StopAction() {
+    for (auto& p : spray_particles)
+        if (ParticleSystem* ps = p.get()) ps->Stop();
+    SetTwistLimits(high_twist, low_twist);
+}
+
+void Sprayer::OnTriggerEnter(Collider& other) {
+    if (vehicle) EnterField(other);
+}
+
+void Sprayer::OnTriggerExit(Collider& other) {
+    if (vehicle) LeaveField(other);
+}
 
 } // namespace furrow
-namespace furrow {
-void Sprayer::StartAction() {}
-void Sprayer::StopAction() {}
-}

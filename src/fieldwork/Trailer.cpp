@@ -1,8 +1,27 @@
 #include "fieldwork/Trailer.h"
 
+#include "cameras/CameraController.h"
+#include "fieldwork/BasicPainting.h"
+#include "fieldwork/Farm.h"
+#include "fieldwork/FieldworkHud.h"
+#include "fieldwork/Plant.h"
+#include "fieldwork/Point.h"
 #include "fieldwork/TrailerAttach.h"
+#include "gameplay/MainGameplay.h"
+#include "gameplay/Map.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/scene/ParticleSystem.h"
+#include "save/Level.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleLight.h"
+#include <algorithm>
 
 namespace furrow {
 
@@ -12,6 +31,7 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("center_of_trailer", center_of_trailer);
     cfg.Read("isHeader", isHeader);
     cfg.Read("trailer_collider", trailer_collider);
+    cfg.Read("dust", dust);
     cfg.Read("trailer_id", trailer_id);
     cfg.Read("info_plate", info_plate);
     cfg.Read("swing_axis", swing_axis);
@@ -22,31 +42,330 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("foot", foot);
     cfg.Read("open_animation", open_animation);
     cfg.Read("close_animation", close_animation);
+    cfg.Read("stops", stops);
+    cfg.Read("blinkers_left", blinkers_left);
+    cfg.Read("blinkers_right", blinkers_right);
+    cfg.Read("rear_lights", rear_lights);
+    cfg.Read("pozitii_spate", pozitii_spate);
+    cfg.Read("wheels_smoke", wheels_smoke);
     cfg.Read("rotable_wheels_L", rotable_wheels_L);
     cfg.Read("rotable_wheels_R", rotable_wheels_R);
     cfg.Read("height_multiplier", height_multiplier);
     cfg.Read("trailer_load_capacity", trailer_load_capacity);
+    cfg.Read("remorca_particles", remorca_particles);
     cfg.Read("pamant_bena", pamant_bena);
+    cfg.Read("init_pos_pamant", init_pos_pamant);
     cfg.Read("Logs", Logs);
     cfg.Read("Hays", Hays);
     cfg.Read("icon_minimap", icon_minimap);
 }
 
-void Trailer::Attach(Vehicle*) {}
-void Trailer::Detach() {}
+MainGameplay* Trailer::FindMain() {
+    GameObject* g = GameObject::Find("MainGameplay");
+    return g ? g->GetComponent<MainGameplay>() : nullptr;
+}
+
 TrailerAttach* Trailer::attach() const { return GetComponentInChildren<TrailerAttach>(true); }
-Rigidbody* Trailer::body() const { return nullptr; }
-void Trailer::Awake() {}
-void Trailer::Start() {}
-void Trailer::LateUpdate() {}
-void Trailer::OnTriggerEnter(Collider&) {}
-void Trailer::OnTriggerExit(Collider&) {}
-void Trailer::MakeMinimapIcon() {}
-void Trailer::PlaceMinimapIcon() {}
-void Trailer::SetTwistLimits(float, float) {}
-void Trailer::TurnWheels() {}
-void Trailer::LoadingAndSelling() {}
-void Trailer::StopLoading() {}
-void Trailer::FinishSale() {}
+Rigidbody* Trailer::body() const { return GetComponent<Rigidbody>(); }
+
+void Trailer::Awake() {
+    if (pamant_bena && init_pos_pamant == Vector3::zero()) init_pos_pamant = pamant_bena->transform()->localPosition();
+}
+
+void Trailer::Start() {
+    for (VehicleLight* l : {stops.get(), blinkers_left.get(), blinkers_right.get(), rear_lights.get(), pozitii_spate.get()})
+        if (l) l->TurnLight(false);
+    if (ParticleSystem* ps = remorca_particles.get()) ps->Stop();
+    MakeMinimapIcon();
+}
+
+void Trailer::MakeMinimapIcon() {
+    if (icon_minimap.empty()) return;
+    if (const Prefab* p = Resources::Load(icon_minimap))
+        icon_minimap_instance = Instantiate(p, Vector3::zero(), Quaternion::identity(), transform());
+}
+
+void Trailer::PlaceMinimapIcon() {
+    GameObject* icon = icon_minimap_instance.get();
+    if (!icon) return;
+    Vector3 p = transform()->position();
+    icon->transform()->SetPosition({p.x, kIconHeight, p.z});
+}
+
+void Trailer::SetTwistLimits(float high, float low) {
+    CharacterJoint* j = trailer_joint.get();
+    if (!j) return;
+    SoftJointLimit h = j->highTwistLimit();
+    h.limit = high;
+    j->SetHighTwistLimit(h);
+    SoftJointLimit l = j->lowTwistLimit();
+    l.limit = low;
+    j->SetLowTwistLimit(l);
+}
+
+void Trailer::Attach(Vehicle* m_vehicle) {
+    if (!m_vehicle) return;
+    vehicle = m_vehicle;
+    Rigidbody* rb = body();
+    if (rb) {
+        rb->SetConstraints(RigidbodyConstraints::None);
+        rb->SetIsKinematic(false);
+    }
+    Transform* hitch = m_vehicle->vehicle_attach.get();
+    if (hitch) transform()->SetPosition(hitch->position());
+    MainGameplay* mg = FindMain();
+    if (mg && mg->main_camera) mg->main_camera->ZoomTrailer(true);
+    if (GameObject* g = info_plate.get()) g->SetActive(false);
+
+    Quaternion remembered = transform()->rotation();
+    auto* joint = m_vehicle->gameObject()->AddComponent<CharacterJoint>();
+    trailer_joint = joint;
+    m_vehicle->trailer_joint = joint;
+    joint->SetAnchor(hitch ? m_vehicle->transform()->InverseTransformPoint(hitch->position()) : Vector3::zero());
+    if (GameObject* g = trailer_collider.get()) g->SetActive(false);
+
+    transform()->SetRotation(m_vehicle->transform()->rotation());
+    joint->SetAxis(swing_axis);
+    joint->SetSwingAxis(swing_axis);
+    joint->SetAutoConfigureConnectedAnchor(true);
+    joint->SetConnectedBody(rb);
+    SoftJointLimit s1 = joint->swing1Limit();
+    s1.limit = swing_limit1;
+    joint->SetSwing1Limit(s1);
+    SoftJointLimit s2 = joint->swing2Limit();
+    s2.limit = swing_limit2;
+    joint->SetSwing2Limit(s2);
+    SetTwistLimits(high_twist, low_twist);
+
+    m_vehicle->trailer = this;
+    transform()->SetRotation(remembered);
+    if (GameObject* g = trailer_collider.get()) g->SetActive(true);
+    if (GameObject* g = foot.get()) g->SetActive(false);
+
+    // The tutorial's hitching steps.
+    struct Hook { int step, id, panel, next, field; };
+    static constexpr Hook kHooks[] = {{1, 7, 1, 2, 0}, {4, 10, 4, 5, 0}, {7, 20, 7, 8, 1}, {9, 13, 9, 10, -1}};
+    int step = Level::GetTutorial();
+    for (const Hook& h : kHooks) {
+        if (h.step != step || h.id != trailer_id) continue;
+        FieldworkHud::ShowTutorialPanel(mg, h.panel);
+        Level::SetTutorial(h.next);
+        if (!mg) break;
+        if (h.field >= 0) {
+            if (Map* map = mg->map.get(); map && static_cast<int>(map->farms.size()) > h.field)
+                if (Farm* f = map->farms[static_cast<size_t>(h.field)].get())
+                    FieldworkHud::NewDestination(mg, f->transform()->position());
+        } else if (mg->vehicles.size() > 1) {
+            if (Vehicle* v = mg->vehicles[1].get()) FieldworkHud::NewDestination(mg, v->transform()->position());
+        }
+        break;
+    }
+}
+
+void Trailer::Detach() {
+    MainGameplay* mg = FindMain();
+    if (mg && mg->main_camera) mg->main_camera->ZoomTrailer(false);
+    Vehicle* v = vehicle.get();
+    if (v && v->working) v->Work(false);
+    TrailerAttach* ta = attach();
+    if (ta) ta->detachTime = Time::time;
+    if (CharacterJoint* j = trailer_joint.get()) {
+        j->SetConnectedBody(nullptr);
+        j->SetEnabled(false);
+        Destroy(j);
+    }
+    trailer_joint.reset();
+    if (ta) {
+        ta->vehicle.reset();
+        ta->doOnce = true;
+    }
+    if (v) {
+        if (v->trailer == this) v->trailer.reset();
+        v->trailer_joint.reset();
+    }
+    vehicle.reset();
+    if (Rigidbody* rb = body()) rb->SetIsKinematic(true);
+    if (GameObject* g = info_plate.get()) g->SetActive(true);
+    if (GameObject* g = foot.get()) g->SetActive(true);
+}
+
+void Trailer::LateUpdate() {
+    TurnWheels();
+    if (IsGrainTrailer(trailer_id)) LoadingAndSelling();
+    PlaceMinimapIcon();
+}
+
+void Trailer::TurnWheels() {
+    if (rotable_wheels_L.empty() && rotable_wheels_R.empty()) return;
+    Rigidbody* rb = body();
+    float v = rb ? rb->velocity().magnitude() : 0.0f;
+    if (v == 0.0f) return;
+    for (auto& w : rotable_wheels_L)
+        if (Transform* t = w.get()) t->Rotate(Vector3::right(), -4.5f * v, Space::Self);
+    for (auto& w : rotable_wheels_R)
+        if (Transform* t = w.get()) t->Rotate(Vector3::right(), 4.5f * v, Space::Self);
+}
+
+void Trailer::LoadingAndSelling() {
+    GameObject* heap = pamant_bena.get();
+    if (heap && heap->activeSelf() != (percent_loaded > 0)) heap->SetActive(percent_loaded > 0);
+    if (move_load && heap && trailer_load_capacity > 0) {
+        Transform* t = heap->transform();
+        Vector3 p = t->localPosition();
+        float target = -height_multiplier * percent_loaded / trailer_load_capacity;
+        p.z += (target - p.z) * std::clamp(2.0f * Time::deltaTime, 0.0f, 1.0f);
+        t->SetLocalPosition(p);
+    }
+    float now = Time::time;
+    if (combine && unload_from_combine) {
+        if (now - last_update_unload > kTickSeconds) {
+            Vehicle* c = combine.get();
+            c->combine_harvest_progress = std::max(0.0f, c->combine_harvest_progress - kCombineUnitsPerLoad);
+            move_load = true;
+            percent_loaded += 1;
+            if (LoadPercent() == 1.0f) {
+                StopLoading();
+                if (Level::GetTutorial() == 10) {
+                    MainGameplay* mg = FindMain();
+                    FieldworkHud::ShowTutorialPanel(mg, 10);
+                    Level::SetTutorial(11);
+                    if (mg && mg->map && !mg->map->sellpoints.empty())
+                        if (Transform* sp = mg->map->sellpoints[0].get()) FieldworkHud::NewDestination(mg, sp->position());
+                }
+            } else if (c->combine_harvest_progress == 0.0f) {
+                StopLoading();
+            }
+            last_update_unload = now;
+        }
+    } else if (unload_harvest && vehicle) {
+        if (now - last_update_unload > kTickSeconds) {
+            if (percent_loaded > 0) {
+                percent_loaded -= 1;
+                Level::SetMoney(Level::GetMoney() + kGrainPrice);
+                move_load = true;
+                if (percent_loaded <= 0) {
+                    percent_loaded = 0;
+                    FinishSale();
+                }
+            }
+            last_update_unload = now;
+        }
+    }
+}
+
+void Trailer::StopLoading() {
+    unload_from_combine = false;
+    if (Vehicle* c = combine.get()) c->UnloadCombine(false);
+    combine.reset();
+    move_load = false;
+}
+
+void Trailer::FinishSale() {
+    MainGameplay* mg = FindMain();
+    if (GameObject* heap = pamant_bena.get()) heap->transform()->SetLocalPosition(init_pos_pamant);
+    if (ParticleSystem* ps = remorca_particles.get()) ps->Stop();
+    FieldworkHud::CrossFade(animator.get(), "return");
+    unload_harvest = false;
+    if (GameObject* heap = pamant_bena.get()) heap->SetActive(false);
+    move_load = false;
+    if (mg) mg->SaveGame();
+    if (mg) FieldworkHud::ShowPanel(mg->Panel_JobDone.get());
+    FieldworkHud::DestroyLine(mg);
+    if (Level::GetTutorial() == 11) {
+        FieldworkHud::UnlockFirstSale(mg);
+        Level::SetTutorial(12);
+    }
+    if (mg) mg->SaveGame();
+}
+
+void Trailer::OnTriggerEnter(Collider& other) {
+    const int id = trailer_id;
+    if (!SellsWood(id)) return;
+    GameObject* go = other.gameObject();
+    if (IsGrainTrailer(id) && other.CompareTag("point_unload_combine")) {
+        if (LoadPercent() < 1.0f && !wood_loaded) {
+            GameObject* parent = go->parentObject();
+            combine = parent ? parent->GetComponent<Vehicle>() : nullptr;
+            if (Vehicle* c = combine.get(); c && c->combine_harvest_progress > 0) {
+                unload_from_combine = true;
+                plant_type = c->harvested_plant_type;
+                if (GameObject* heap = pamant_bena.get()) heap->SetActive(true);
+                c->UnloadCombine(true);
+            }
+        }
+    } else if (IsGrainTrailer(id) && other.CompareTag("point_sell")) {
+        current_point = go->GetComponentInParent<Point>();
+        if (Point* p = current_point.get()) p->Hide();
+        if (!wood_loaded && percent_loaded > 0) {
+            FieldworkHud::CrossFade(animator.get(), "unload");
+            if (ParticleSystem* ps = remorca_particles.get()) ps->Play();
+            unload_harvest = true;
+        }
+    } else if (other.CompareTag("point_sell_wood")) {
+        current_point = go->GetComponentInParent<Point>();
+        if (Point* p = current_point.get()) p->Hide();
+        if (wood_loaded) {
+            wood_loaded = false;
+            Level::SetMoney(Level::GetMoney() + kWoodPrice);
+            if (GameObject* g = Logs.get()) g->SetActive(false);
+            if (GameObject* g = Hays.get()) g->SetActive(false);
+            if (MainGameplay* mg = FindMain()) FieldworkHud::ShowPanel(mg->Panel_JobDone_WoodHays.get());
+        }
+    }
+}
+
+void Trailer::OnTriggerExit(Collider& other) {
+    if (!SellsWood(trailer_id)) return;
+    if (!other.CompareTag("point_sell") && !other.CompareTag("point_sell_wood")) return;
+    if (Point* p = current_point.get()) p->Unhide();
+}
+
+// ---- What the implements share ----
+
+Farm* Trailer::FarmOf(Collider& other) {
+    return other.CompareTag("farm") ? other.gameObject()->GetComponent<Farm>() : nullptr;
+}
+
+Plant* Trailer::PlantOf(Collider& other) {
+    GameObject* parent = other.gameObject()->parentObject();
+    return parent ? parent->GetComponent<Plant>() : nullptr;
+}
+
+bool Trailer::EnterField(Collider& other) {
+    Farm* f = FarmOf(other);
+    if (!f) return false;
+    if (Vehicle* v = vehicle.get()) v->current_farm = f;
+    return true;
+}
+
+bool Trailer::LeaveField(Collider& other) {
+    if (!other.CompareTag("farm")) return false;
+    if (Vehicle* v = vehicle.get()) v->current_farm.reset();
+    return true;
+}
+
+void Trailer::TakePlantToStage(Plant& p, int s) {
+    p.SetActivePlant(s);
+    p.stage = s;
+}
+
+void Trailer::StampField(Farm& farm, int color_id, int width, MainGameplay* main) {
+    BasicPainting* painter = main && main->basic_painting ? main->basic_painting.get() : BasicPainting::Find();
+    Transform* at = center_of_trailer ? center_of_trailer.get() : transform();
+    if (painter) painter->Stamp(farm, *at, color_id, width);
+}
+
+void Trailer::HarvestPlant(Plant& p, int& number_of_plants) {
+    Vehicle* v = vehicle.get();
+    if (!v) return;
+    ++number_of_plants;
+    v->combine_harvest_progress += 1;
+    if (v->combine_harvest_progress < v->combine_capacity) TakePlantToStage(p, Plant::kCut);
+}
+
+bool Trailer::VehicleWorks() const {
+    Vehicle* v = vehicle.get();
+    return v && v->working;
+}
 
 } // namespace furrow

@@ -13,7 +13,11 @@
 namespace furrow {
 
 class Animator;
+class BasicPainting;
 class CharacterJoint;
+class Farm;
+class MainGameplay;
+class Plant;
 class ParticleSystem;
 class Point;
 class Rigidbody;
@@ -95,7 +99,25 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
+    // The gameplay controller of the running game, or null.
+    static MainGameplay* FindMain();
+
 protected:
+    // What the implements share. The field of a "farm" trigger, or null.
+    static Farm* FarmOf(Collider& other);
+    // The plant of a plant collider (the crop component on its parent), or null.
+    static Plant* PlantOf(Collider& other);
+    // The vehicle's field follows the "farm" trigger; true when `other` is one.
+    bool EnterField(Collider& other);
+    bool LeaveField(Collider& other);
+    // Takes a plant to stage s: shows it and writes its stage.
+    static void TakePlantToStage(Plant& p, int s);
+    // One stamp of the painter on the vehicle's field at the working point.
+    void StampField(Farm& farm, int color_id, int width, MainGameplay* main);
+    // A header cuts a plant into the combine's tank (a full tank leaves it standing).
+    void HarvestPlant(Plant& p, int& number_of_plants);
+    // The vehicle works (hitched and working).
+    bool VehicleWorks() const;
     // Creates the minimap icon under this object (the implements call it
     // from their own Start).
     void MakeMinimapIcon();

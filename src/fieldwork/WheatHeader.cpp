@@ -1,18 +1,43 @@
 #include "fieldwork/WheatHeader.h"
 
+#include "fieldwork/Plant.h"
+#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(WheatHeader)
 
-void WheatHeader::Configure(Config& cfg) { Trailer::Configure(cfg); }
-void WheatHeader::Start() {}
-void WheatHeader::OnTriggerEnter(Collider&) {}
-void WheatHeader::OnTriggerExit(Collider&) {}
+void WheatHeader::Configure(Config& cfg) {
+    Trailer::Configure(cfg);
+    cfg.Read("spiner", spiner);
+}
+
+void WheatHeader::Start() {
+    main = FindMain();
+    MakeMinimapIcon();
+}
+
+void WheatHeader::LateUpdate() {
+    if (Transform* reel = spiner.get(); reel && VehicleWorks())
+        reel->Rotate(Vector3::up(), kReelDegreesPerSecond * Time::deltaTime, Space::Self);
+    PlaceMinimapIcon();
+}
+
+void WheatHeader::OnTriggerEnter(Collider& other) {
+    if (!vehicle || EnterField(other) || !VehicleWorks()) return;
+    if (!other.CompareTag("Wheat") && !other.CompareTag("Oat")) return;
+    if (Plant* p = PlantOf(other)) {
+        plant = p;
+        HarvestPlant(*p, number_of_plants);
+    }
+}
+
+void WheatHeader::OnTriggerExit(Collider& other) {
+    if (vehicle) LeaveField(other);
+}
 
 } // namespace furrow
-namespace furrow {
-void WheatHeader::LateUpdate() {}
-}
