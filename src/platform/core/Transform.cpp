@@ -6,6 +6,7 @@ namespace furrow {
 
 void Transform::MarkDirty() {
     ++version_;
+    if (moveListener_) moveListener_->OnTransformMoved(*this);
     if (dirty_) {
         // Children are dirty already when this one is, but their versions must
         // still move so that physics notices the change.

@@ -70,6 +70,17 @@ public:
     // a parent). Physics compares it to notice moves made by game code.
     uint32_t version() const { return version_; }
 
+    // Told of every change of this transform's world pose (physics keeps
+    // colliders without a body in place with it). One listener per transform.
+    class MoveListener {
+    public:
+        virtual void OnTransformMoved(Transform& t) = 0;
+    protected:
+        ~MoveListener() = default;
+    };
+    void SetMoveListener(MoveListener* l) { moveListener_ = l; }
+    MoveListener* moveListener() const { return moveListener_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -86,6 +97,7 @@ private:
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    MoveListener* moveListener_ = nullptr;
 };
 
 } // namespace furrow
