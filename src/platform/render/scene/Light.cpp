@@ -12,11 +12,11 @@ Light::~Light() { RenderRegistry::Remove(RenderRegistry::lights(), this); }
 
 void Light::Configure(Config& cfg) {
     std::string t;
-    if (cfg.Read("type", t)) {
+    if (cfg.Read("lightType", t)) {
         if (t == "directional") type = LightType::Directional;
         else if (t == "point") type = LightType::Point;
         else if (t == "spot") type = LightType::Spot;
-        else cfg.Error("type: expected \"directional\", \"point\" or \"spot\", not '" + t + "'");
+        else cfg.Error("lightType: expected \"directional\", \"point\" or \"spot\", not '" + t + "'");
     }
     cfg.Read("color", color);
     cfg.Read("intensity", intensity);

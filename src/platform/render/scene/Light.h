@@ -4,7 +4,7 @@
 // range is how far they reach (a headlight projector's far distance).
 //
 // Configured fields:
-//   "type"       "directional", "point" or "spot" ["point"]
+//   "lightType"  "directional", "point" or "spot" ["point"]
 //   "color"      [white]
 //   "intensity"  [1]
 //   "range"      metres, point and spot [10]

@@ -1,0 +1,248 @@
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/HudRenderer.h"
+#include "app/desktop/SdlAudio.h"
+#include "app/desktop/SdlInput.h"
+#include "app/runner/CommandLine.h"
+#include "app/runner/Scenario.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/scene/Screen.h"
+#include "platform/render/scene/Texture2D.h"
+#include <epoxy/gl.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace furrow {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// `furrow` without --headless opens the window.
+const bool kRegistered = RegisterDesktopMain([](const HostOptions& o) {
+    DesktopApp app(o);
+    return app.Run();
+});
+
+// The scene the window opens: the gameplay scene until the menus exist.
+std::string FirstScene() {
+    if (Resources::SceneFile("Gameplay")) return "Gameplay";
+    return GameHost::DefaultScene();
+}
+} // namespace
+
+DesktopApp::DesktopApp(const HostOptions& options) : options_(options) {}
+
+DesktopApp::~DesktopApp() {
+    audio_.reset();
+    hud_.reset();
+    renderer_.reset();
+    input_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlReady_) SDL_Quit();
+}
+
+bool DesktopApp::Open(std::string* why) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        *why = SDL_GetError();
+        return false;
+    }
+    sdlReady_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("Furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        *why = SDL_GetError();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        *why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    // Timed runs (--frames, scenarios, screenshots) go as fast as they can.
+    bool timed = options_.frames >= 0 || options_.scenario || options_.screenshot;
+    SDL_GL_SetSwapInterval(timed ? 0 : 1);
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(why)) return false;
+    hud_ = std::make_unique<HudRenderer>();
+    if (!hud_->Init(window_, gl_, why)) return false;
+    input_ = std::make_unique<SdlInput>();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audio_ = std::make_unique<SdlAudio>();
+        if (!audio_->Open()) audio_.reset();
+    } else {
+        Log::Info("no sound: {}", SDL_GetError());
+    }
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    Screen::SetNativeSize(pixelW_, pixelH_);
+    Input::SetScreenSize(pixelW_, pixelH_);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    input_->SetWindowSize(ww, wh, pixelW_, pixelH_);
+    Log::Info("window {}x{}, OpenGL {} ({})", pixelW_, pixelH_, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+int DesktopApp::Run() {
+    std::string why;
+    if (!Open(&why)) {
+        std::cout << "furrow: no window can be opened (" << why << "); playing the headless demo instead\n";
+        return -1;
+    }
+    GameHost host(options_);
+    // A new engine resets the screen settings: the window's size stands again.
+    Screen::SetNativeSize(pixelW_, pixelH_);
+    host.engine().AddFrameEndHook([this] { AfterFrame(); });
+    statsStart_ = frameStart_ = Clock::now();
+    int rc = options_.scenario ? RunScenario(host) : RunGame(host);
+    if (options_.screenshot && rc >= 0) {
+        Draw();  // the last frame again, into the back buffer we read
+        if (!WriteScreenshot(*options_.screenshot)) rc = rc == 0 ? 1 : rc;
+    }
+    return rc;
+}
+
+int DesktopApp::RunScenario(GameHost& host) {
+    std::ifstream in(*options_.scenario);
+    if (!in) {
+        std::cerr << "furrow: cannot read scenario " << options_.scenario->string() << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Scenario scenario;
+    std::string error;
+    if (!scenario.Parse(text.str(), options_.scenario->filename().string(), &error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    int rc = scenario.Run(host, std::cout);
+    std::cout.flush();
+    return rc;
+}
+
+int DesktopApp::RunGame(GameHost& host) {
+    std::string scene = FirstScene(), error;
+    if (!host.Start(scene, &error)) {
+        std::cout << "furrow: " << error << "\n";
+        return 1;
+    }
+    const bool fixed = options_.frames >= 0;
+    auto last = Clock::now();
+    for (int frame = 0; !quit_ && (!fixed || frame < options_.frames); ++frame) {
+        float dt = options_.dt;
+        if (!fixed) {
+            auto now = Clock::now();
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+            last = now;
+        }
+        host.engine().Tick(dt);
+    }
+    return 0;
+}
+
+void DesktopApp::AfterFrame() {
+    Draw();
+    SDL_GL_SwapWindow(window_);
+    CountFrame();
+    PumpEvents();
+}
+
+void DesktopApp::Draw() {
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    renderer_->RenderFrame(pixelW_, pixelH_);
+    auto t0 = Clock::now();
+    hud_->Draw(*renderer_, pixelW_, pixelH_);
+    statsHudMs_ += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void DesktopApp::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+            bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            Screen::SetFullScreen(!full);
+        }
+        input_->Handle(e);
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    input_->SetWindowSize(ww, wh, pixelW_, pixelH_);
+    Input::SetScreenSize(pixelW_, pixelH_);
+    input_->Feed();
+    if (quit_ && options_.scenario) {
+        // A closed window ends a scenario run too.
+        std::cout << "furrow: window closed\n";
+        std::exit(130);
+    }
+}
+
+void DesktopApp::CountFrame() {
+    auto now = Clock::now();
+    const auto& s = renderer_->stats();
+    statsFrameMs_ += std::chrono::duration<double, std::milli>(now - frameStart_).count();
+    frameStart_ = now;
+    statsDrawListMs_ += s.drawListMs;
+    statsRenderMs_ += s.renderMs;
+    statsDrawCalls_ += s.drawCalls + hud_->drawCalls();
+    statsTriangles_ += static_cast<long long>(s.triangles);
+    ++statsFrames_;
+    double elapsed = std::chrono::duration<double>(now - statsStart_).count();
+    if (!options_.stats || elapsed < 1.0) return;
+    double n = statsFrames_;
+    std::printf("furrow: %.1f fps, frame %.2f ms, draw calls %.0f, triangles %.0f, draw list %.3f ms, "
+                "render cpu %.2f ms, hud %.2f ms, cameras %d\n",
+                n / elapsed, statsFrameMs_ / n, static_cast<double>(statsDrawCalls_) / n,
+                static_cast<double>(statsTriangles_) / n, statsDrawListMs_ / n, statsRenderMs_ / n, statsHudMs_ / n,
+                s.cameras);
+    std::fflush(stdout);
+    statsStart_ = now;
+    statsFrames_ = 0;
+    statsFrameMs_ = statsDrawListMs_ = statsRenderMs_ = statsHudMs_ = 0;
+    statsDrawCalls_ = statsTriangles_ = 0;
+}
+
+bool DesktopApp::WriteScreenshot(const std::filesystem::path& file) {
+    const int w = pixelW_, h = pixelH_;
+    std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // Rows come bottom first, as a Texture2D keeps them; the window has no alpha to keep.
+    for (auto& c : px) c.a = 255;
+    Texture2D shot(w, h);
+    shot.SetPixels32(px);
+    std::vector<uint8_t> png = shot.EncodeToPNG();
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out || png.empty()) {
+            std::cerr << "furrow: cannot write screenshot " << file.string() << "\n";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::cerr << "furrow: cannot write screenshot " << file.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    std::cout << "furrow: screenshot " << w << "x" << h << " written to " << file.string() << "\n";
+    return true;
+}
+
+} // namespace furrow
