@@ -3,6 +3,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UIButton.h"
 #include <nlohmann/json.hpp>
 
 namespace furrow {
@@ -31,10 +32,25 @@ void InputButton::Configure(Config& cfg) {
         if (!del.target) { cfg.Error(what + ".target: object has no InputController"); continue; }
         onPress.push_back(std::move(del));
     }
+    Listen();
 }
 
-void InputButton::Awake() {}
-void InputButton::OnDestroy() {}
+// Buttons listen from the moment they are built, so that a tap from code
+// reaches the handlers even on a button whose panel has never been shown.
+void InputButton::Listen() {
+    if (listener_ != 0) return;
+    UIButton* b = GetComponent<UIButton>();
+    if (!b) return;
+    button_ = b;
+    listener_ = b->AddPressListener([this](bool isDown) { OnPress(isDown); });
+}
+
+void InputButton::Awake() { Listen(); }
+
+void InputButton::OnDestroy() {
+    if (UIButton* b = button_.get(); b && listener_ != 0) b->RemoveListener(listener_);
+    listener_ = 0;
+}
 
 void InputButton::OnPress(bool isDown) {
     for (const Delegate& d : onPress)

@@ -42,6 +42,7 @@ public:
     static InputButton* FindBound(std::string_view method);
 
 private:
+    void Listen();
     Ref<UIButton> button_;
     int listener_ = 0;
 };

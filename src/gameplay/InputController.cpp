@@ -2,6 +2,15 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "gameplay/MainGameplay.h"
+#include "cameras/CameraController.h"
+#include "cameras/Minimap.h"
+#include "fieldwork/Farm.h"
+#include "menus/PauseMenu.h"
+#include "platform/core/Log.h"
+#include "platform/vehiclephysics/Drivetrain.h"
+#include "save/Level.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleController.h"
 
 namespace furrow {
 
@@ -79,64 +88,248 @@ const InputController::Entry* InputController::FindHandler(std::string_view name
 
 void InputController::Configure(Config& cfg) {
     cfg.Read("main", main);
+    cfg.Read("pause_menu", pause_menu);
 }
 
-void InputController::PedalGasPress(bool) {}
-void InputController::PedalBrakePress(bool) {}
-void InputController::PedalClutchPress(bool) {}
-void InputController::BtnSteerLeft(bool) {}
-void InputController::BtnSteerRight(bool) {}
-void InputController::BtnHorn(bool) {}
-void InputController::BtnrRestrictPressedCamera(bool) {}
-void InputController::BtnEngine(bool) {}
-void InputController::BtnAutoGearSwitch(bool) {}
-void InputController::BtnMirrors(bool) {}
-void InputController::BtnMinimapZoom(bool) {}
-void InputController::BtnDetachMachinery(bool) {}
-void InputController::BtnClosePanels(bool) {}
-void InputController::BtnSwitchVehicle(bool) {}
-void InputController::BtnSeedTypeWheat(bool) {}
-void InputController::BtnSeedTypeCorn(bool) {}
-void InputController::BtnSeedTypeSunflower(bool) {}
-void InputController::BtnSeedTypeOat(bool) {}
-void InputController::BtnCamera(bool) {}
-void InputController::BtnLightsSwitch(bool) {}
-void InputController::BtnBlinkLeft(bool) {}
-void InputController::BtnBlinkRight(bool) {}
-void InputController::BtnHandbrake(bool) {}
-void InputController::BtnDriverInOut(bool) {}
-void InputController::BtnPause(bool) {}
-void InputController::BtnAutoDrive(bool) {}
-void InputController::BtnWork(bool) {}
-void InputController::BtnRefill(bool) {}
-void InputController::BtnCloseAnimalsPanel(bool) {}
-void InputController::BtnCloseTutorials(bool) {}
-void InputController::BtnUnlockCurrentFarm(bool) {}
-void InputController::BtnDrivingMode0(bool) {}
-void InputController::BtnDrivingMode1(bool) {}
-void InputController::BtnDrivingMode2(bool) {}
-void InputController::BtnDrivingMode3(bool) {}
-void InputController::PauseBtnResume(bool) {}
-void InputController::PauseBtnMain(bool) {}
-void InputController::PauseBtnVehicles(bool) {}
-void InputController::PauseBtnRescue(bool) {}
-void InputController::PauseBtnMap(bool) {}
-void InputController::PauseBtnStats(bool) {}
-void InputController::PauseBtnBack(bool) {}
-void InputController::PauseBtnMainMenu(bool) {}
-void InputController::PauseBtnRescueCurrVeh(bool) {}
-void InputController::PauseBtnRescueAllVeh(bool) {}
-void InputController::PauseBtnResetFields(bool) {}
-void InputController::PauseBtnNextVeh(bool) {}
-void InputController::PauseBtnPrevVeh(bool) {}
-void InputController::PauseBtnPurchaseVeh(bool) {}
-void InputController::PauseBtnUpgradeFarm(bool) {}
-void InputController::PauseBtnLoginFB(bool) {}
-void InputController::PauseBtnLoginRegister(bool) {}
-void InputController::PauseBtnAchievements(bool) {}
-void InputController::PauseBtnSubmitScores(bool) {}
-void InputController::PauseBtnViewScores(bool) {}
-void InputController::PauseBtnSaveCloud(bool) {}
-void InputController::PauseBtnLoadCloud(bool) {}
+Vehicle* InputController::DrivenVehicle() const {
+    MainGameplay* m = main.get();
+    return m ? m->CurrentVehicle() : nullptr;
+}
+
+VehicleController* InputController::DrivenAdapter() const {
+    MainGameplay* m = main.get();
+    return m ? m->CurrentAdapter() : nullptr;
+}
+
+// ---- Driving HUD: held controls act on both edges ----
+
+void InputController::PedalGasPress(bool isDown) {
+    Vehicle* v = DrivenVehicle();
+    VehicleController* a = DrivenAdapter();
+    if (isDown) {
+        if (v && !v->engine_on) {
+            main->StartStopEngine(true);
+            return;
+        }
+        if (a) a->gas = 1;
+    } else if (a) {
+        a->gas = 0;
+    }
+}
+
+void InputController::PedalBrakePress(bool isDown) {
+    if (VehicleController* a = DrivenAdapter()) a->brakeValue = isDown ? 1.0f : 0.0f;
+}
+
+void InputController::PedalClutchPress(bool isDown) {
+    VehicleController* a = DrivenAdapter();
+    if (a) a->clutch = isDown ? 1.0f : 0.0f;
+    if (isDown)
+        if (Vehicle* v = DrivenVehicle()) v->CruiseControl(false);
+}
+
+void InputController::BtnSteerLeft(bool isDown) {
+    if (MainGameplay* m = main.get()) m->steer_left = isDown;
+    if (!isDown)
+        if (VehicleController* a = DrivenAdapter()) a->steer = 0;
+}
+
+void InputController::BtnSteerRight(bool isDown) {
+    if (MainGameplay* m = main.get()) m->steer_right = isDown;
+    if (!isDown)
+        if (VehicleController* a = DrivenAdapter()) a->steer = 0;
+}
+
+void InputController::BtnHorn(bool isDown) {
+    if (Vehicle* v = DrivenVehicle()) v->Horn(isDown);
+}
+
+void InputController::BtnrRestrictPressedCamera(bool isDown) {
+    MainGameplay* m = main.get();
+    if (m && m->main_camera) m->main_camera->RestrictPressed(isDown);
+    else CameraController::restrict_pressed = isDown;
+}
+
+// ---- Driving HUD: the rest act on release ----
+
+void InputController::BtnEngine(bool isDown) {
+    if (isDown || !main) return;
+    if (Vehicle* v = DrivenVehicle()) main->StartStopEngine(!v->engine_on);
+}
+
+void InputController::BtnAutoGearSwitch(bool isDown) {
+    if (isDown || !main) return;
+    VehicleController* a = DrivenAdapter();
+    Drivetrain* dt = a ? a->drivetrain() : nullptr;
+    bool inReverse = dt && dt->gear() == 0;
+    main->AutoGearSwitch(inReverse ? 1 : -1);
+}
+
+void InputController::BtnMirrors(bool isDown) {
+    if (!isDown && main) main->SwitchUIMirrors(false);
+}
+
+void InputController::BtnMinimapZoom(bool isDown) {
+    if (!isDown && main && main->minimap) main->minimap->ChangeZoom();
+}
+
+void InputController::BtnDetachMachinery(bool isDown) {
+    if (isDown) return;
+    if (Vehicle* v = DrivenVehicle()) v->Detach();
+}
+
+void InputController::BtnClosePanels(bool isDown) {
+    if (!isDown && main) main->HidePointsPanels(false);
+}
+
+void InputController::BtnSwitchVehicle(bool isDown) {
+    if (!isDown && main) main->SwitchActiveVehicle();
+}
+
+void InputController::SeedChosen(int seed_type) {
+    if (!main) return;
+    main->SetSeedType(seed_type);
+    main->HideSeedTypePanel();
+    if (Farm* f = main->CurrentFarm()) f->chooseOnceSeedType = false;
+}
+
+void InputController::BtnSeedTypeWheat(bool isDown) { if (!isDown) SeedChosen(0); }
+void InputController::BtnSeedTypeCorn(bool isDown) { if (!isDown) SeedChosen(1); }
+void InputController::BtnSeedTypeSunflower(bool isDown) { if (!isDown) SeedChosen(2); }
+void InputController::BtnSeedTypeOat(bool isDown) { if (!isDown) SeedChosen(3); }
+
+void InputController::BtnCamera(bool isDown) {
+    if (!isDown && main && main->main_camera) main->main_camera->NextCamera();
+}
+
+void InputController::BtnLightsSwitch(bool isDown) {
+    if (!isDown && main) main->HeadlightsPhase();
+}
+
+void InputController::BtnBlinkLeft(bool isDown) {
+    if (!isDown && main) main->TurnSignals(-1);
+}
+
+void InputController::BtnBlinkRight(bool isDown) {
+    if (!isDown && main) main->TurnSignals(1);
+}
+
+void InputController::BtnHandbrake(bool isDown) {
+    if (isDown) return;
+    if (Vehicle* v = DrivenVehicle()) v->Handbrake();
+}
+
+void InputController::BtnDriverInOut(bool isDown) {
+    MainGameplay* m = main.get();
+    if (isDown || !m) return;
+    if (m->driver_is_out) {
+        m->PlayerGetIn();
+        m->driver_is_out = false;
+    } else {
+        m->PlayerGetOut();
+        m->driver_is_out = true;
+    }
+}
+
+void InputController::BtnPause(bool isDown) {
+    if (!isDown && main) main->Pause(true);
+}
+
+void InputController::BtnAutoDrive(bool isDown) {
+    if (isDown) return;
+    if (Vehicle* v = DrivenVehicle()) v->AutoDrive();
+}
+
+void InputController::BtnWork(bool isDown) {
+    if (isDown) return;
+    if (Vehicle* v = DrivenVehicle()) v->Work(!v->working);
+}
+
+void InputController::BtnRefill(bool isDown) {
+    if (!isDown && main) main->Refill();
+}
+
+void InputController::BtnCloseAnimalsPanel(bool isDown) {
+    if (!isDown && main) main->ShowAnimalsPanel(false);
+}
+
+void InputController::BtnCloseTutorials(bool isDown) {
+    if (!isDown && main) main->CloseTutorialPanels();
+}
+
+void InputController::BtnUnlockCurrentFarm(bool isDown) {
+    if (!isDown && main) main->UnlockCurrentFarm();
+}
+
+void InputController::DrivingMode(int mode) {
+    Level::SetDrivingMode(mode);
+    if (main) main->DrivingModeSet();
+}
+
+void InputController::BtnDrivingMode0(bool isDown) { if (!isDown) DrivingMode(0); }
+void InputController::BtnDrivingMode1(bool isDown) { if (!isDown) DrivingMode(1); }
+void InputController::BtnDrivingMode2(bool isDown) { if (!isDown) DrivingMode(2); }
+void InputController::BtnDrivingMode3(bool isDown) { if (!isDown) DrivingMode(3); }
+
+// ---- Pause menu, all on release ----
+
+void InputController::ShowPausePanel(int panel) {
+    if (PauseMenu* pm = pause_menu.get()) pm->SetPanel(panel);
+}
+
+void InputController::PauseBtnResume(bool isDown) {
+    if (!isDown && main) main->Pause(false);
+}
+void InputController::PauseBtnMain(bool isDown) { if (!isDown) ShowPausePanel(0); }
+void InputController::PauseBtnVehicles(bool isDown) { if (!isDown) ShowPausePanel(1); }
+void InputController::PauseBtnRescue(bool isDown) { if (!isDown) ShowPausePanel(3); }
+void InputController::PauseBtnMap(bool isDown) { if (!isDown) ShowPausePanel(4); }
+void InputController::PauseBtnStats(bool isDown) { if (!isDown) ShowPausePanel(5); }
+
+void InputController::PauseBtnBack(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->Back();
+}
+
+void InputController::PauseBtnMainMenu(bool isDown) {
+    if (!isDown && main) main->MainMenu();
+}
+
+void InputController::PauseBtnRescueCurrVeh(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->RescueCurrentVeh();
+}
+
+void InputController::PauseBtnRescueAllVeh(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->RescueAllVeh();
+}
+
+void InputController::PauseBtnResetFields(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->ResetAllFields();
+}
+
+void InputController::PauseBtnNextVeh(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->ChangeVehicle(true);
+}
+
+void InputController::PauseBtnPrevVeh(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->ChangeVehicle(false);
+}
+
+void InputController::PauseBtnPurchaseVeh(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->PurchaseVehicle();
+}
+
+void InputController::PauseBtnUpgradeFarm(bool isDown) {
+    if (!isDown && pause_menu) pause_menu->UpgradeFarm();
+}
+
+// The platform services and the cloud copy come with their own work; until
+// then these buttons only say so in the log.
+void InputController::PauseBtnLoginFB(bool isDown) { if (!isDown) Log::Info("services: social log-in is not available"); }
+void InputController::PauseBtnLoginRegister(bool isDown) { if (!isDown) Log::Info("services: games sign-in is not available"); }
+void InputController::PauseBtnAchievements(bool isDown) { if (!isDown) Log::Info("services: achievements are not available"); }
+void InputController::PauseBtnSubmitScores(bool isDown) { if (!isDown) Log::Info("services: the leaderboard is not available"); }
+void InputController::PauseBtnViewScores(bool isDown) { if (!isDown) Log::Info("services: the leaderboard is not available"); }
+void InputController::PauseBtnSaveCloud(bool isDown) { if (!isDown) Log::Info("cloud: the cloud copy is not available"); }
+void InputController::PauseBtnLoadCloud(bool isDown) { if (!isDown) Log::Info("cloud: the cloud copy is not available"); }
 
 } // namespace furrow

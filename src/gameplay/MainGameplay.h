@@ -11,7 +11,9 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -32,6 +34,7 @@ class PauseMenu;
 class PluginsWrapper;
 class RenderTexture;
 class Trailer;
+class VehicleController;
 class UIButton;
 class UILabel;
 class UIProgressBar;
@@ -95,8 +98,8 @@ public:
     Ref<UIButton> joystick_left, joystick_right;  // walking joysticks (drag areas)
 
     // ---- Mirrors ----
-    Ref<RenderTexture> mirror_l, mirror_r, mirror_l_hd, mirror_r_hd;
-    Ref<Material> mat_mirror_l, mat_mirror_r;
+    std::shared_ptr<RenderTexture> mirror_l, mirror_r, mirror_l_hd, mirror_r_hd;
+    std::shared_ptr<Material> mat_mirror_l, mat_mirror_r;
     Ref<UITexture> ui_mirror_left, ui_mirror_right;
     Ref<GameObject> ui_mirror_l, ui_mirror_r;
     Ref<GameObject> btn_mirrors;
@@ -119,9 +122,9 @@ public:
     Color color_red{1, 0, 0, 1};
 
     // ---- Materials ----
-    Ref<Material> glass_ext, glass_ext_low, glass_ext_high;
-    std::vector<Ref<Material>> bump_mats;
-    Ref<Material> bump_decal;
+    std::shared_ptr<Material> glass_ext, glass_ext_low, glass_ext_high;
+    std::vector<std::shared_ptr<Material>> bump_mats;
+    std::shared_ptr<Material> bump_decal;
 
     // ---- Transitions ----
     Ref<UIRect> load_transition;   // covers the screen until play begins
@@ -216,8 +219,15 @@ public:
 
     // The driven vehicle, or null (empty roster, index out of range).
     Vehicle* CurrentVehicle() const;
+    // Its driver-input adapter, or null.
+    VehicleController* CurrentAdapter() const;
     // The field the driven vehicle stands on, or null.
     Farm* CurrentFarm() const;
+
+    // Money in the "#,###" form: thousands grouped by ",", 0 gives "".
+    static std::string FormatMoney(int money);
+    // The 24-hour clock text of an hour of the day ("7:03", "13:59").
+    static std::string Clock24Text(float hour);
 
     // ---- Engine callbacks ----
     void Configure(Config& cfg) override;
@@ -225,13 +235,26 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+    void Start() override;
 
 private:
     void WriteFirstRunDefaults();
     void RefreshHud();
     void RefreshWheelTimer();
+    void RefreshWorkProgress(Vehicle* v);
     void SetupSpawnedVehicle(Vehicle& v);
-    void SetLabel(UILabel* label, const std::string& text);
+    Transform* StartSpawnPoint(int index) const;
+    // Puts a spawned machine where the save says; a place that is not a
+    // number sends it to its rescue point instead.
+    void PlaceFromSave(Component& c, int id);
+    Transform* RescuePointFor(Component& c, int id) const;
+    void SetLabel(UILabel* label, std::string_view text);
+    // Writes a number (and a suffix) into a label when it differs from the
+    // one shown.
+    void SetNumber(UILabel* label, int value, int& shown, const char* suffix);
+    void ListenToWidgets();
+
+    Vector2 joystick_left_offset_{};  // drag from where the left stick was pressed
 
     int shown_money_ = -1;     // money last written into the money label
     int shown_speed_ = -1;     // speed last written into the speed label

@@ -14,6 +14,11 @@ std::map<std::string, ScenarioProbes::Indexed, std::less<>>& Indexeds() {
     static std::map<std::string, ScenarioProbes::Indexed, std::less<>> m;
     return m;
 }
+std::map<std::string, ScenarioProbes::Named, std::less<>>& Prefixes() {
+    static std::map<std::string, ScenarioProbes::Named, std::less<>> m;
+    return m;
+}
+
 bool PossibleKey(std::string_view n) {
     if (n.empty()) return false;
     for (char c : n)
@@ -27,6 +32,11 @@ bool ScenarioProbes::Register(const std::string& name, Plain f) {
     return true;
 }
 
+bool ScenarioProbes::RegisterPrefix(const std::string& prefix, Named f) {
+    Prefixes()[prefix] = std::move(f);
+    return true;
+}
+
 bool ScenarioProbes::RegisterIndexed(const std::string& pattern, Indexed f) {
     Indexeds()[pattern] = std::move(f);
     return true;
@@ -35,6 +45,13 @@ bool ScenarioProbes::RegisterIndexed(const std::string& pattern, Indexed f) {
 ScenarioProbes::Status ScenarioProbes::Resolve(std::string_view name, ProbeValue& out) {
     if (auto it = Plains().find(name); it != Plains().end()) {
         auto v = it->second();
+        if (!v) return Status::Unavailable;
+        out = *v;
+        return Status::Ok;
+    }
+    for (auto& [prefix, f] : Prefixes()) {
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        auto v = f(name.substr(prefix.size()));
         if (!v) return Status::Unavailable;
         out = *v;
         return Status::Ok;

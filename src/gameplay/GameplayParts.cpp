@@ -1,0 +1,172 @@
+#include "gameplay/GameplayParts.h"
+#include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
+#include "vehicles/Vehicle.h"
+
+#include "menus/FlyPanel.h"
+#if __has_include("vehicles/UISteeringWheel.h")
+#include "vehicles/UISteeringWheel.h"
+#define FURROW_WHEEL 1
+#endif
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/weather/WeatherController.h"
+#include "platform/walker/Walker.h"
+#if __has_include("platform/render/scene/Animation.h")
+#include "platform/render/scene/Animation.h"
+#endif
+#if __has_include("gameplay/GlowNightMaterials.h")
+#include "gameplay/GlowNightMaterials.h"
+#define FURROW_GLOW 1
+#endif
+
+namespace furrow {
+
+namespace {
+// Marks a scene field as read when its kind is not in this build, so that
+// the scene still loads.
+void Skip(Config& cfg, const char* key) { (void)cfg.Raw(key); }
+} // namespace
+
+void GameplayParts::Read(Config& cfg, const char* key, Ref<FlyPanel>& out) {
+    cfg.Read(key, out);
+}
+void GameplayParts::Read(Config& cfg, const char* key, std::vector<Ref<FlyPanel>>& out) {
+    cfg.Read(key, out);
+}
+void GameplayParts::Read(Config& cfg, const char* key, Ref<AudioSource>& out) {
+    cfg.Read(key, out);
+}
+void GameplayParts::Read(Config& cfg, const char* key, Ref<UISteeringWheel>& out) {
+#ifdef FURROW_WHEEL
+    cfg.Read(key, out);
+#else
+    (void)out;
+    Skip(cfg, key);
+#endif
+}
+void GameplayParts::Read(Config& cfg, const char* key, Ref<WeatherController>& out) {
+    cfg.Read(key, out);
+}
+void GameplayParts::Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out) {
+#ifdef FURROW_GLOW
+    cfg.Read(key, out);
+#else
+    (void)out;
+    Skip(cfg, key);
+#endif
+}
+
+void GameplayParts::Show(const Ref<FlyPanel>& p, bool animated) {
+    if (FlyPanel* f = p.get()) f->Show(animated);
+}
+void GameplayParts::Hide(const Ref<FlyPanel>& p, bool animated) {
+    if (FlyPanel* f = p.get()) f->Hide(animated);
+}
+bool GameplayParts::IsOpen(const Ref<FlyPanel>& p) {
+    FlyPanel* f = p.get();
+    return f && f->active;
+}
+GameObject* GameplayParts::PanelObject(const Ref<FlyPanel>& p) {
+    FlyPanel* f = p.get();
+    return f ? f->gameObject() : nullptr;
+}
+
+void GameplayParts::ShowWheel(const Ref<UISteeringWheel>& w, bool on) {
+#ifdef FURROW_WHEEL
+    if (UISteeringWheel* s = w.get()) s->gameObject()->SetActive(on);
+#else
+    (void)w, (void)on;
+#endif
+}
+void GameplayParts::EnableWheel(const Ref<UISteeringWheel>& w, bool on) {
+#ifdef FURROW_WHEEL
+    if (UISteeringWheel* s = w.get()) s->SetEnabled(on);
+#else
+    (void)w, (void)on;
+#endif
+}
+
+void GameplayParts::SetMasterVolume(float v) {
+    AudioListener::volume = v;
+}
+void GameplayParts::PauseAll(bool on) {
+    AudioListener::pause = on;
+}
+void GameplayParts::Play(const Ref<AudioSource>& s) {
+    if (AudioSource* a = s.get()) a->Play();
+}
+void GameplayParts::Stop(const Ref<AudioSource>& s) {
+    if (AudioSource* a = s.get()) a->Stop();
+}
+bool GameplayParts::IsPlaying(const Ref<AudioSource>& s) {
+    AudioSource* a = s.get();
+    return a && a->isPlaying();
+}
+
+bool GameplayParts::HasWeather(const Ref<WeatherController>& w) {
+    return static_cast<bool>(w);
+}
+float GameplayParts::Hour(const Ref<WeatherController>& w, float fallback) {
+    if (WeatherController* c = w.get()) return c->currentHour;
+    return fallback;
+}
+void GameplayParts::StartDay(const Ref<WeatherController>& w, float hour) {
+    if (WeatherController* c = w.get()) {
+        c->initialHour = hour;
+        c->SetHour(hour);
+        c->gameObject()->SetActive(true);
+    }
+}
+int GameplayParts::WeatherType(const Ref<WeatherController>& w) {
+    if (WeatherController* c = w.get()) return c->weatherType;
+    return 4;
+}
+void GameplayParts::SetWeatherType(const Ref<WeatherController>& w, int type) {
+    if (WeatherController* c = w.get()) c->weatherType = type;
+}
+void GameplayParts::SetFogEnd(const Ref<WeatherController>& w, int distance) {
+    if (WeatherController* c = w.get()) c->fogEnd = distance;
+}
+void GameplayParts::SetShadows(const Ref<WeatherController>& w, bool day, bool lightning) {
+    if (WeatherController* c = w.get()) {
+        c->dayShadows = day;
+        c->lightningShadows = lightning;
+    }
+}
+void GameplayParts::NightMaterials(const Ref<GlowNightMaterials>& g, bool isNight) {
+#ifdef FURROW_GLOW
+    if (GlowNightMaterials* m = g.get()) m->Init(isNight);
+#else
+    (void)g, (void)isNight;
+#endif
+}
+
+Walker* GameplayParts::WalkerOf(GameObject* driver) {
+    return driver ? driver->GetComponent<Walker>() : nullptr;
+}
+void GameplayParts::SetWalk(const Ref<Walker>& w, float horizontal, float vertical) {
+    if (Walker* k = w.get()) {
+        k->horizontal = horizontal;
+        k->vertical = vertical;
+    }
+}
+Transform* GameplayParts::Eye(const Ref<Walker>& w) {
+    Walker* k = w.get();
+    return k ? k->target.get() : nullptr;
+}
+Transform* GameplayParts::WalkerTransform(const Ref<Walker>& w) {
+    Walker* k = w.get();
+    return k ? k->transform() : nullptr;
+}
+
+GameObject* GameplayParts::SeatedDriver(Vehicle& v) {
+#if __has_include("platform/render/scene/Animation.h")
+    if (Animation* a = v.driver_anim.get()) return a->gameObject();
+#else
+    (void)v;
+#endif
+    return nullptr;
+}
+
+} // namespace furrow

@@ -1,0 +1,116 @@
+// What a scenario reads and does in the gameplay scene: the probes of the
+// roster, the driven vehicle, the panels and the objects shown, and the
+// commands that tap HUD buttons and move machines.
+#include "fieldwork/Trailer.h"
+#include "gameplay/InputButton.h"
+#include "gameplay/MainGameplay.h"
+#include "gameplay/TeleportForms.h"
+#include "menus/FlyPanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScenarioCommands.h"
+#include "platform/core/ScenarioProbes.h"
+#include "platform/ui/UIButton.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleController.h"
+
+namespace furrow {
+
+namespace {
+
+MainGameplay* Main() {
+    GameObject* go = GameObject::Find("MainGameplay");
+    return go ? go->GetComponent<MainGameplay>() : nullptr;
+}
+
+std::optional<ProbeValue> Number(double v) { return ProbeValue{v}; }
+
+// The first object of that name, active or not.
+GameObject* AnyObjectNamed(std::string_view name) {
+    for (GameObject* go : Engine::Get().objects())
+        if (go->name() == name) return go;
+    return nullptr;
+}
+
+CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
+    if (args.size() != 1) return CommandResult::Bad("expected one handler name");
+    InputButton* b = InputButton::FindBound(args[0]);
+    if (!b) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
+    UIButton* button = b->button();
+    if (down) {
+        if (button) button->Press();
+        else b->OnPress(true);
+    }
+    if (up) {
+        if (button) button->Release();
+        else b->OnPress(false);
+    }
+    return CommandResult::Success();
+}
+
+} // namespace
+
+FURROW_PROBE("paused", [] { return Number(MainGameplay::paused ? 1 : 0); })
+FURROW_PROBE("vehicles.count", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    if (!m) return std::nullopt;
+    return Number(static_cast<double>(m->vehicles.size()));
+})
+FURROW_PROBE("machines.count", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    if (!m) return std::nullopt;
+    return Number(static_cast<double>(m->machineries.size()));
+})
+FURROW_PROBE("current.index", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    if (!m) return std::nullopt;
+    return Number(m->currVehicle);
+})
+FURROW_PROBE("current.id", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    if (!v) return std::nullopt;
+    return Number(v->veh_id);
+})
+FURROW_PROBE("current.engine_on", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    if (!v) return std::nullopt;
+    return Number(v->engine_on ? 1 : 0);
+})
+FURROW_PROBE("current.speed_kmh", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    VehicleController* a = m ? m->CurrentAdapter() : nullptr;
+    if (!a) return std::nullopt;
+    return Number(a->vehicleSpeed_Km);
+})
+FURROW_PROBE("current.fuel", []() -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    if (!v) return std::nullopt;
+    return Number(v->current_fuel_left);
+})
+FURROW_PROBE_INDEXED("machine[].id", [](int i) -> std::optional<ProbeValue> {
+    MainGameplay* m = Main();
+    if (!m || i < 0 || static_cast<size_t>(i) >= m->machineries.size()) return std::nullopt;
+    Trailer* t = m->machineries[static_cast<size_t>(i)].get();
+    if (!t) return std::nullopt;
+    return Number(t->trailer_id);
+})
+FURROW_PROBE_PREFIX("panel.", [](std::string_view name) -> std::optional<ProbeValue> {
+    GameObject* go = AnyObjectNamed(name);
+    FlyPanel* p = go ? go->GetComponent<FlyPanel>() : nullptr;
+    if (!p) return std::nullopt;
+    return Number(p->active ? 1 : 0);
+})
+FURROW_PROBE_PREFIX("shown.", [](std::string_view name) -> std::optional<ProbeValue> {
+    GameObject* go = AnyObjectNamed(name);
+    if (!go) return std::nullopt;
+    return Number(go->activeInHierarchy() ? 1 : 0);
+})
+
+FURROW_SCENARIO_COMMAND("press", [](const ScenarioArgs& a, ScenarioContext&) { return Tap(a, true, true); })
+FURROW_SCENARIO_COMMAND("hold", [](const ScenarioArgs& a, ScenarioContext&) { return Tap(a, true, false); })
+FURROW_SCENARIO_COMMAND("release", [](const ScenarioArgs& a, ScenarioContext&) { return Tap(a, false, true); })
+FURROW_SCENARIO_COMMAND("teleport", [](const ScenarioArgs& a, ScenarioContext& c) { return TeleportForms::Run(a, c); })
+
+} // namespace furrow

@@ -1,0 +1,116 @@
+#include "gameplay/TeleportForms.h"
+#include "fieldwork/Trailer.h"
+#include "gameplay/MainGameplay.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/Vehicle.h"
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace furrow {
+
+namespace {
+
+std::map<std::string, TeleportForms::Form, std::less<>>& Forms() {
+    static std::map<std::string, TeleportForms::Form, std::less<>> m;
+    return m;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+void AtRest(Component& c) {
+    if (Rigidbody* rb = c.GetComponent<Rigidbody>()) {
+        if (!rb->isKinematic()) {
+            rb->SetVelocity({});
+            rb->SetAngularVelocity({});
+        }
+    }
+}
+
+MainGameplay* FindMain() {
+    GameObject* go = GameObject::Find("MainGameplay");
+    return go ? go->GetComponent<MainGameplay>() : nullptr;
+}
+
+} // namespace
+
+Component& TeleportTarget::component() const {
+    if (vehicle) return *vehicle;
+    return *machine;
+}
+
+bool TeleportForms::Register(const std::string& word, Form f) {
+    Forms()[word] = std::move(f);
+    return true;
+}
+
+const TeleportForms::Form* TeleportForms::Find(std::string_view word) {
+    auto it = Forms().find(word);
+    return it == Forms().end() ? nullptr : &it->second;
+}
+
+void TeleportForms::Place(TeleportTarget& target, const Vector3& position, float yawDegrees) {
+    Transform* t = target.component().transform();
+    Trailer* hitched = target.vehicle ? target.vehicle->trailer.get() : nullptr;
+    Vector3 localPos;
+    Quaternion localRot;
+    if (hitched) {
+        Transform* ht = hitched->transform();
+        localPos = t->InverseTransformPoint(ht->position());
+        localRot = Quaternion::Inverse(t->rotation()) * ht->rotation();
+    }
+    t->SetPositionAndRotation(position, Quaternion::Euler(0, yawDegrees, 0));
+    AtRest(target.component());
+    if (hitched) {
+        hitched->transform()->SetPositionAndRotation(t->TransformPoint(localPos), t->rotation() * localRot);
+        AtRest(*hitched);
+    }
+}
+
+CommandResult TeleportForms::Run(const ScenarioArgs& args, ScenarioContext& ctx) {
+    if (args.size() < 3 || (args[0] != "vehicle" && args[0] != "machine"))
+        return CommandResult::Bad("teleport vehicle|machine INDEX x y z [yaw] | INDEX FORM ...");
+    int index = 0;
+    if (!ParseInt(args[1], index)) return CommandResult::Bad("teleport: '" + args[1] + "' is not an index");
+    TeleportTarget target;
+    target.main = FindMain();
+    target.index = index;
+    if (!target.main) return CommandResult::Fail("teleport: no gameplay controller in the scene");
+    if (args[0] == "vehicle") {
+        auto& list = target.main->vehicles;
+        if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+            return CommandResult::Fail("teleport: no vehicle " + args[1] + " (the roster has " +
+                                       std::to_string(list.size()) + ")");
+        target.vehicle = list[static_cast<size_t>(index)].get();
+    } else {
+        auto& list = target.main->machineries;
+        if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+            return CommandResult::Fail("teleport: no machine " + args[1] + " (the roster has " +
+                                       std::to_string(list.size()) + ")");
+        target.machine = list[static_cast<size_t>(index)].get();
+    }
+    float x = 0;
+    if (ParseFloat(args[2], x)) {
+        if (args.size() < 5 || args.size() > 6) return CommandResult::Bad("teleport: expected x y z [yaw]");
+        float y = 0, z = 0, yaw = 0;
+        if (!ParseFloat(args[3], y) || !ParseFloat(args[4], z) || (args.size() == 6 && !ParseFloat(args[5], yaw)))
+            return CommandResult::Bad("teleport: x y z [yaw] must be numbers");
+        Place(target, {x, y, z}, yaw);
+        return CommandResult::Success();
+    }
+    const Form* form = Find(args[2]);
+    if (!form) return CommandResult::Bad("teleport: no form '" + args[2] + "'");
+    ScenarioArgs rest(args.begin() + 3, args.end());
+    return (*form)(target, rest, ctx);
+}
+
+} // namespace furrow

@@ -1,0 +1,475 @@
+#!/usr/bin/env python3
+"""Writes assets/Scenes/Gameplay.json: the gameplay controller, the button
+handlers, the main camera with its views, the day-night cycle, the camera
+tour, the minimap, the ground painter, the whole HUD (driving panels, point
+and job panels, walking controls, tutorial panels 0 to 12, the covers) and
+the pause menu with its panels. Every on-screen button carries an
+InputButton bound to one handler of the InputController.
+
+Run from the repository root:  python3 tools/gen_gameplay_scene.py [--check]
+The output is committed; tests/gameplay walks it.
+HUD layout is in reference pixels of a 1280 x 720 screen.
+"""
+import json
+import os
+import sys
+
+IC = "InputController"
+
+# Colours of the HUD.
+PANEL = [0.08, 0.1, 0.12, 0.72]
+BUTTON = [0.95, 0.95, 0.95, 0.9]
+ACCENT = [1.0, 0.76, 0.03, 1.0]
+GREEN = [0.2, 0.75, 0.3, 1.0]
+RED = [0.85, 0.2, 0.2, 1.0]
+BLUE = [0.16, 0.42, 0.75, 1.0]
+DARK = [0.1, 0.1, 0.1, 1.0]
+
+
+def rect(anchor, offset_min, offset_max, pivot=None):
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "offsetMin": list(offset_min),
+         "offsetMax": list(offset_max)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def at(anchor, x, y, w, h):
+    """A w x h rectangle whose centre is (x, y) reference pixels from the anchor."""
+    return rect(anchor, (x - w / 2, y - h / 2), (x + w / 2, y + h / 2))
+
+
+def stretch():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}
+
+
+def label(name, key, r, size=22, color=None, text=None, align="MiddleCenter"):
+    c = {"type": "UILabel", "fontSize": size, "alignment": align}
+    c.update(r)
+    if key:
+        c["key"] = key
+    if text is not None:
+        c["text"] = text
+    if color:
+        c["color"] = color
+    return {"name": name, "components": [c]}
+
+
+def sprite(name, r, color, children=None, radius=8):
+    c = {"type": "UISprite", "color": color, "cornerRadius": radius}
+    c.update(r)
+    e = {"name": name, "components": [c]}
+    if children:
+        e["children"] = children
+    return e
+
+
+def button(name, handler, r, key=None, color=BUTTON, children=None, text_color=DARK, size=18, handlers=None):
+    """A button bound to one handler (or several)."""
+    c = {"type": "UISprite", "color": color, "cornerRadius": 10, "raycastTarget": True}
+    c.update(r)
+    binds = [{"target": IC, "method": h} for h in (handlers or [handler])]
+    e = {"name": name, "components": [c, {"type": "UIButton"}, {"type": "InputButton", "onPress": binds}]}
+    kids = []
+    if key:
+        kids.append(label("Text", key, stretch(), size=size, color=text_color))
+    if children:
+        kids += children
+    if kids:
+        e["children"] = kids
+    return e
+
+
+def panel(name, r, children, color=PANEL, bottom=False, hidden=True, active=None):
+    c = {"type": "UISprite", "color": color, "cornerRadius": 14}
+    c.update(r)
+    comps = [c, {"type": "UIAnimation"}, {"type": "FlyPanel", "start_hidden": hidden, "bottom_slide": bottom}]
+    e = {"name": name, "components": comps, "children": children}
+    if active is not None:
+        e["active"] = active
+    return e
+
+
+def group(name, r, children, active=None):
+    c = {"type": "UIRect"}
+    c.update(r)
+    e = {"name": name, "components": [c], "children": children}
+    if active is not None:
+        e["active"] = active
+    return e
+
+
+def popup(name, title_key, buttons, text_key=None, extra=None, w=520, h=300):
+    kids = [label("Title", title_key, at((0.5, 1), 0, -36, w - 40, 44), size=28, color=ACCENT)]
+    if text_key:
+        kids.append(label("Message", text_key, at((0.5, 0.5), 0, 20, w - 60, 120), size=20))
+    if extra:
+        kids += extra
+    kids += buttons
+    return panel(name, at((0.5, 0.5), 0, 0, w, h), kids)
+
+
+def close_button(handler="BtnClosePanels", x=0):
+    return button("BtnClose", handler, at((0.5, 0), x, 40, 180, 54), key="hud_close")
+
+
+# ------------------------------------------------------------------ HUD
+
+def dashboard():
+    kids = [
+        label("val_speed", None, at((0.5, 0.5), -120, 8, 120, 60), size=44, text="0"),
+        label("val_speed_metric", None, at((0.5, 0.5), -120, -30, 120, 24), size=16, text="KM/H"),
+        label("val_time", None, at((0.5, 0.5), 0, 20, 100, 30), size=22, text="7:00"),
+        {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), 0, -20, 160, 30)}], "children": [
+            label("total_money_label", None, stretch(), size=22, color=ACCENT, text="")]},
+        sprite("FuelIcon", at((0.5, 0.5), 90, 22, 18, 18), RED, radius=9),
+        {"name": "progress_fuel", "components": [{"type": "UIProgressBar", "value": 1, "fillColor": RED,
+                                                   "cornerRadius": 4, **at((0.5, 0.5), 150, 22, 90, 14)}]},
+        label("val_progress_fuel", None, at((0.5, 0.5), 220, 22, 60, 20), size=16, text="100%"),
+        {"name": "progress_work", "active": False,
+         "components": [{"type": "UIProgressBar", "value": 0, "fillColor": GREEN, "cornerRadius": 4,
+                         **at((0.5, 0.5), 150, -8, 90, 14)}],
+         "children": [label("val_progress_work", None, at((1, 0.5), 34, 0, 60, 20), size=16, text="0%")]},
+        label("gear_forward_sprite", None, at((0.5, 0.5), 90, -40, 30, 30), size=24, color=GREEN, text="D"),
+        {**label("gear_reverse_sprite", None, at((0.5, 0.5), 90, -40, 30, 30), size=24, color=RED, text="R"),
+         "active": False},
+        sprite("headlights_off", at((0.5, 0.5), 130, -40, 24, 16), [0.5, 0.5, 0.5, 1], radius=4),
+        {**sprite("headlights_low", at((0.5, 0.5), 130, -40, 24, 16), [0.4, 0.8, 0.4, 1], radius=4), "active": False},
+        {**sprite("headlights_high", at((0.5, 0.5), 130, -40, 24, 16), [0.3, 0.5, 1, 1], radius=4), "active": False},
+    ]
+    return panel("Panel_Dashboard", at((0.5, 0), 0, 60, 520, 110), kids, bottom=True, hidden=False)
+
+
+def left_panel():
+    steering = group("Container_SteeringButtons", at((0, 0), 150, 90, 300, 150), [
+        button("BtnSteerLeft", "BtnSteerLeft", at((0.5, 0.5), -70, 0, 120, 120), key="hud_left"),
+        button("BtnSteerRight", "BtnSteerRight", at((0.5, 0.5), 70, 0, 120, 120), key="hud_right"),
+    ], active=False)
+    kids = [
+        steering,
+        button("BtnBlinkLeft", "BtnBlinkLeft", at((0, 1), 50, -40, 70, 50), key="hud_blink_left", color=ACCENT),
+        button("BtnLightsSwitch", "BtnLightsSwitch", at((0, 1), 130, -40, 70, 50), key="hud_lights"),
+        button("BtnHorn", "BtnHorn", at((0, 1), 210, -40, 70, 50), key="hud_horn"),
+        button("BtnHandbrake", "BtnHandbrake", at((0, 1), 50, -100, 70, 50), key="hud_handbrake",
+               children=[sprite("sprite_handbrake", at((1, 1), -8, -8, 12, 12), [1, 1, 1, 1], radius=6)]),
+        button("BtnCamera", "BtnCamera", at((0, 1), 130, -100, 70, 50), key="hud_camera"),
+        button("btn_mirrors", "BtnMirrors", at((0, 1), 210, -100, 70, 50), key="hud_mirrors"),
+        button("BtnMinimapZoom", "BtnMinimapZoom", at((0, 1), 290, -100, 70, 50), key="hud_zoom"),
+        {"name": "ui_mirror_l", "active": False, "components": [
+            {"type": "UITexture", **at((0, 1), 120, -180, 200, 80)}]},
+    ]
+    return panel("Panel_Left", rect((0, 0), (0, 0), (420, 720)), kids, color=[0, 0, 0, 0], hidden=False)
+
+
+def right_panel():
+    pedals = group("container_normalpedals", at((1, 0), -150, 90, 300, 160), [
+        button("PedalBrakePress", "PedalBrakePress", at((0.5, 0.5), -80, 0, 100, 140), key="hud_brake", color=RED),
+        button("PedalGasPress", "PedalGasPress", at((0.5, 0.5), 50, 0, 110, 150), key="hud_gas", color=GREEN),
+        button("PedalClutchPress", "PedalClutchPress", at((0.5, 0.5), -80, 120, 100, 60), key="hud_clutch"),
+    ])
+    sliders = group("container_sliderpedals", at((1, 0), -150, 110, 300, 200), [
+        {"name": "slider_brake", "components": [{"type": "UISlider", "value": 1, "direction": "BottomToTop",
+                                                 "fillColor": RED, **at((0.5, 0.5), -70, 0, 60, 180)}]},
+        {"name": "slider_gas", "components": [{"type": "UISlider", "value": 1, "direction": "BottomToTop",
+                                               "fillColor": GREEN, **at((0.5, 0.5), 60, 0, 60, 180)}]},
+    ], active=False)
+    work = button("work_button", "BtnWork", at((1, 1), -60, -170, 90, 60), key="hud_work", children=[
+        sprite("work_button_sprite0", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
+        sprite("work_button_sprite1", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
+        sprite("work_button_sprite2", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
+    ])
+    work["active"] = False
+    auto = button("autodrive_button", "BtnAutoDrive", at((1, 1), -160, -170, 90, 60), key="hud_autodrive", children=[
+        sprite("autodrive_sprite", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7)])
+    auto["active"] = False
+    detach = button("detach_button", "BtnDetachMachinery", at((1, 1), -260, -170, 90, 60), key="hud_detach")
+    detach["active"] = False
+    kids = [
+        pedals, sliders,
+        button("btn_engine", "BtnEngine", at((1, 1), -60, -40, 90, 50), key="hud_engine", color=ACCENT),
+        button("BtnAutoGearSwitch", "BtnAutoGearSwitch", at((1, 1), -160, -40, 90, 50), key="hud_gear"),
+        button("BtnBlinkRight", "BtnBlinkRight", at((1, 1), -260, -40, 70, 50), key="hud_blink_right", color=ACCENT),
+        button("BtnSwitchVehicle", "BtnSwitchVehicle", at((1, 1), -60, -100, 90, 50), key="hud_switch"),
+        button("btn_get_out", "BtnDriverInOut", at((1, 1), -160, -100, 90, 50), key="hud_get_out"),
+        button("BtnPause", "BtnPause", at((1, 1), -260, -100, 70, 50), key="hud_pause", color=BLUE,
+               text_color=[1, 1, 1, 1]),
+        work, auto, detach,
+        {"name": "ui_mirror_r", "active": False, "components": [
+            {"type": "UITexture", **at((1, 1), -120, -250, 200, 80)}]},
+    ]
+    return panel("Panel_Right", rect((1, 0), (-420, 0), (0, 720)), kids, color=[0, 0, 0, 0], hidden=False)
+
+
+def walking_panels():
+    left = panel("Panel_Walking_Left", rect((0, 0), (0, 0), (400, 400)), [
+        {"name": "joystick_left", "components": [
+            {"type": "UISprite", "color": [1, 1, 1, 0.3], "cornerRadius": 80, "raycastTarget": True,
+             **at((0, 0), 160, 160, 200, 200)}, {"type": "UIButton"}]},
+        button("btn_get_out2", "BtnDriverInOut", at((0, 0), 330, 60, 100, 56), key="hud_get_in"),
+    ], color=[0, 0, 0, 0])
+    right = panel("Panel_Walking_Right", rect((1, 0), (-400, 0), (0, 400)), [
+        {"name": "joystick_right", "components": [
+            {"type": "UISprite", "color": [1, 1, 1, 0.3], "cornerRadius": 80, "raycastTarget": True,
+             **at((1, 0), -160, 160, 200, 200)}, {"type": "UIButton"}]},
+        button("BtnPauseWalking", "BtnPause", at((1, 0), -330, 60, 80, 56), key="hud_pause", color=BLUE,
+               text_color=[1, 1, 1, 1]),
+    ], color=[0, 0, 0, 0])
+    return [left, right]
+
+
+def point_panels():
+    seeds = popup("Panel_SeedType", "hud_seed_title", [
+        button("BtnSeedTypeWheat", "BtnSeedTypeWheat", at((0.5, 0.5), -180, 0, 110, 80), key="hud_wheat"),
+        button("BtnSeedTypeCorn", "BtnSeedTypeCorn", at((0.5, 0.5), -60, 0, 110, 80), key="hud_corn"),
+        button("BtnSeedTypeSunflower", "BtnSeedTypeSunflower", at((0.5, 0.5), 60, 0, 110, 80), key="hud_sunflower"),
+        button("BtnSeedTypeOat", "BtnSeedTypeOat", at((0.5, 0.5), 180, 0, 110, 80), key="hud_oat"),
+        close_button(),
+    ])
+    fuel0 = popup("Panel_Fuel_0", "hud_fuel_title", [close_button()], text_key="hud_fuel_stop_engine")
+    fuel1 = popup("Panel_Fuel_1", "hud_fuel_title", [
+        button("BtnRefill", "BtnRefill", at((0.5, 0), -100, 40, 180, 54), key="hud_refill", color=GREEN),
+        close_button(x=100)], text_key="hud_fuel_offer")
+    fuel_wait = popup("Panel_Fuel_Wait", "hud_fuel_title", [], text_key="hud_fuel_wait")
+    driving = popup("Panel_DrivingMode", "hud_steering_title", [
+        button("BtnDrivingMode0", "BtnDrivingMode0", at((0.5, 0.5), -180, -10, 110, 80), key="hud_mode_tilt"),
+        button("BtnDrivingMode1", "BtnDrivingMode1", at((0.5, 0.5), -60, -10, 110, 80), key="hud_mode_buttons"),
+        button("BtnDrivingMode2", "BtnDrivingMode2", at((0.5, 0.5), 60, -10, 110, 80), key="hud_mode_wheel"),
+        button("BtnDrivingMode3", "BtnDrivingMode3", at((0.5, 0.5), 180, -10, 110, 80), key="hud_mode_real"),
+    ])
+    jobdone = popup("Panel_JobDone", "hud_job_done_title", [close_button()], text_key="hud_job_done")
+    jobdone_wh = popup("Panel_JobDone_WoodHays", "hud_job_done_title", [close_button()], text_key="hud_load_sold")
+    woodhays = popup("Panel_WoodHays", "hud_wood_title", [close_button()], text_key="hud_wood_loading")
+    unlock = popup("Panel_UnlockCurrentFarm", "hud_unlock_title", [
+        button("BtnUnlockCurrentFarm", "BtnUnlockCurrentFarm", at((0.5, 0), -100, 40, 180, 54), key="hud_buy",
+               color=GREEN),
+        close_button(x=100)], text_key="hud_unlock_text",
+        extra=[label("val_unlock_farm_price", None, at((0.5, 0.5), 0, -30, 300, 40), size=30, color=ACCENT,
+                     text="")])
+    animals = popup("Panel_Animals", "hud_animals_title", [
+        button("BtnCloseAnimalsPanel", "BtnCloseAnimalsPanel", at((0.5, 0), 0, 40, 180, 54), key="hud_close")],
+        text_key="hud_animals_text")
+    return [seeds, fuel0, fuel1, fuel_wait, driving, jobdone, jobdone_wh, woodhays, unlock, animals]
+
+
+def tutorial_panels():
+    out = []
+    for i in range(13):
+        out.append(panel("Panel_Tutorial%d" % i, at((0.5, 1), 0, -120, 640, 160), [
+            label("Text", "hud_tutorial_%d" % i, at((0.5, 0.5), 0, 16, 600, 100), size=20),
+            button("BtnCloseTutorials", "BtnCloseTutorials", at((1, 0), -70, 30, 110, 40), key="hud_ok"),
+        ]))
+    return out
+
+
+def hud():
+    drag = {"name": "CameraDragArea", "components": [
+        {"type": "UISprite", "color": [0, 0, 0, 0], "raycastTarget": True, **stretch()}, {"type": "UIButton"},
+        {"type": "InputButton", "onPress": [{"target": IC, "method": "BtnrRestrictPressedCamera"}]}]}
+    kids = [drag, dashboard(), left_panel(), right_panel()] + walking_panels() + point_panels() + tutorial_panels()
+    kids.append({"name": "Covers", "components": [{"type": "UIRoot", "sortingOrder": 20}], "children": [
+        {"name": "black_transition", "active": False,
+         "components": [{"type": "UISprite", "color": [0, 0, 0, 1], "alpha": 0, **stretch()}]},
+        {"name": "load_transition",
+         "components": [{"type": "UISprite", "color": [0.05, 0.08, 0.05, 1], "raycastTarget": True, **stretch()}],
+         "children": [label("Loading", "hud_loading", at((0.5, 0.5), 0, 0, 400, 60), size=36, color=ACCENT)]},
+    ]})
+    return {"name": "HUD", "components": [{"type": "UIRoot", "sortingOrder": 0}], "children": kids}
+
+
+# ------------------------------------------------------------------ pause menu
+
+def pause_menu():
+    def pbtn(name, handler, x, y, key, color=BUTTON):
+        return button(name, handler, at((0.5, 0.5), x, y, 230, 56), key=key, color=color, size=18)
+
+    main = panel("panel_main", at((0.5, 0.5), 0, 0, 760, 520), [
+        label("Title", "pause_title", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        pbtn("PauseBtnResume", "PauseBtnResume", -250, 140, "pause_resume", GREEN),
+        pbtn("PauseBtnVehicles", "PauseBtnVehicles", 0, 140, "pause_shop"),
+        pbtn("PauseBtnRescue", "PauseBtnRescue", 250, 140, "pause_rescue"),
+        pbtn("PauseBtnMap", "PauseBtnMap", -250, 70, "pause_map"),
+        pbtn("PauseBtnStats", "PauseBtnStats", 0, 70, "pause_stats"),
+        pbtn("PauseBtnResetFields", "PauseBtnResetFields", 250, 70, "pause_reset_fields", RED),
+        pbtn("PauseBtnSaveCloud", "PauseBtnSaveCloud", -250, 0, "pause_save_cloud"),
+        pbtn("PauseBtnLoadCloud", "PauseBtnLoadCloud", 0, 0, "pause_load_cloud"),
+        pbtn("PauseBtnAchievements", "PauseBtnAchievements", 250, 0, "pause_achievements"),
+        pbtn("PauseBtnSubmitScores", "PauseBtnSubmitScores", -250, -70, "pause_submit_scores"),
+        pbtn("PauseBtnViewScores", "PauseBtnViewScores", 0, -70, "pause_view_scores"),
+        pbtn("PauseBtnLoginRegister", "PauseBtnLoginRegister", 250, -70, "pause_sign_in"),
+        {"name": "container_login_fb", "components": [{"type": "UIRect", **stretch()}], "children": [
+            pbtn("PauseBtnLoginFB", "PauseBtnLoginFB", -250, -140, "pause_social_login")]},
+        pbtn("PauseBtnMainMenu", "PauseBtnMainMenu", 250, -140, "pause_main_menu", RED),
+    ], color=[0.06, 0.08, 0.1, 0.92])
+    shop = panel("panel_vehicles", at((0.5, 0.5), 0, 0, 760, 520), [
+        label("Title", "pause_shop", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        {"name": "vehicle_texture", "components": [{"type": "UITexture", **at((0.5, 0.5), 0, 40, 420, 240)}]},
+        label("val_price", None, at((0.5, 0.5), 0, -110, 300, 40), size=28, color=ACCENT, text=""),
+        label("val_money", None, at((0, 1), 120, -40, 200, 40), size=22, text=""),
+        pbtn("PauseBtnPrevVeh", "PauseBtnPrevVeh", -280, 40, "pause_prev"),
+        pbtn("PauseBtnNextVeh", "PauseBtnNextVeh", 280, 40, "pause_next"),
+        pbtn("btn_purchaseveh", "PauseBtnPurchaseVeh", 0, -180, "pause_buy", GREEN),
+        pbtn("PauseBtnBack", "PauseBtnBack", -260, -200, "pause_back"),
+    ], color=[0.06, 0.08, 0.1, 0.92])
+    rescue = panel("panel_rescue", at((0.5, 0.5), 0, 0, 760, 400), [
+        label("Title", "pause_rescue", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        label("Message", "pause_rescue_text", at((0.5, 0.5), 0, 60, 680, 80), size=20),
+        pbtn("PauseBtnRescueCurrVeh", "PauseBtnRescueCurrVeh", -150, -40, "pause_rescue_current", GREEN),
+        pbtn("PauseBtnRescueAllVeh", "PauseBtnRescueAllVeh", 150, -40, "pause_rescue_all"),
+        pbtn("PauseBtnBack", "PauseBtnBack", 0, -140, "pause_back"),
+    ], color=[0.06, 0.08, 0.1, 0.92])
+    mapp = panel("panel_map", at((0.5, 0.5), 0, 0, 900, 600), [
+        label("Title", "pause_map", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        pbtn("PauseBtnBack", "PauseBtnBack", 0, -250, "pause_back"),
+    ], color=[0.06, 0.08, 0.1, 0.92])
+    stats = panel("panel_stats", at((0.5, 0.5), 0, 0, 760, 520), [
+        label("Title", "pause_stats", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        label("stats_money", None, at((0.5, 0.5), 120, 150, 300, 40), size=24, text=""),
+        label("stats_vehicles", None, at((0.5, 0.5), 120, 100, 300, 40), size=24, text=""),
+        label("stats_farms", None, at((0.5, 0.5), 120, 50, 300, 40), size=24, text=""),
+        label("val_farmlevel", None, at((0.5, 0.5), 120, 0, 300, 40), size=24, text=""),
+        label("val_upgradefarmlevel_price", None, at((0.5, 0.5), 120, -50, 300, 40), size=24, text=""),
+        label("StatsMoneyCaption", "pause_stats_money", at((0.5, 0.5), -160, 150, 260, 40), size=22),
+        label("StatsVehiclesCaption", "pause_stats_vehicles", at((0.5, 0.5), -160, 100, 260, 40), size=22),
+        label("StatsFarmsCaption", "pause_stats_fields", at((0.5, 0.5), -160, 50, 260, 40), size=22),
+        label("StatsLevelCaption", "pause_stats_level", at((0.5, 0.5), -160, 0, 260, 40), size=22),
+        pbtn("btn_upgradefarmvelel", "PauseBtnUpgradeFarm", 0, -130, "pause_upgrade", GREEN),
+        pbtn("PauseBtnMain", "PauseBtnMain", -260, -200, "pause_back"),
+    ], color=[0.06, 0.08, 0.1, 0.92])
+    base = "Pause_Holder/"
+    menu = {"type": "PauseMenu", "main": "MainGameplay", "panel_main": base + "panel_main",
+            "panel_vehicles": base + "panel_vehicles", "panel_rescue": base + "panel_rescue",
+            "panel_map": base + "panel_map", "panel_stats": base + "panel_stats"}
+    return {"name": "Pause_Holder", "active": False,
+            "components": [{"type": "UIRoot", "sortingOrder": 10}, menu,
+                           {"type": "UISprite", "color": [0, 0, 0, 0.5], "raycastTarget": True, **stretch()}],
+            "children": [main, shop, rescue, mapp, stats]}
+
+
+# ------------------------------------------------------------------ world objects
+
+def controller():
+    h = "HUD/"
+    d = h + "Panel_Dashboard/"
+    l = h + "Panel_Left/"
+    r = h + "Panel_Right/"
+    fields = {
+        "type": "MainGameplay",
+        "pause_menu": "Pause_Holder",
+        "main_camera": "Main Camera",
+        "basic_painting": "BasicPainting",
+        "cinematic_intro": "CinematicIntro",
+        "minimap": "Minimap",
+        "weather_controller": "WeatherController",
+        "cloud_parent": "Clouds",
+        "Panel_Dashboard": h + "Panel_Dashboard", "Panel_Left": h + "Panel_Left", "Panel_Right": h + "Panel_Right",
+        "Panel_Walking_Left": h + "Panel_Walking_Left", "Panel_Walking_Right": h + "Panel_Walking_Right",
+        "Panel_Animals": h + "Panel_Animals", "Panel_SeedType": h + "Panel_SeedType",
+        "Panel_Fuel_0": h + "Panel_Fuel_0", "Panel_Fuel_1": h + "Panel_Fuel_1", "Panel_Fuel_Wait": h + "Panel_Fuel_Wait",
+        "Panel_DrivingMode": h + "Panel_DrivingMode", "Panel_JobDone": h + "Panel_JobDone",
+        "Panel_JobDone_WoodHays": h + "Panel_JobDone_WoodHays", "Panel_WoodHays": h + "Panel_WoodHays",
+        "Panel_UnlockCurrentFarm": h + "Panel_UnlockCurrentFarm",
+        "Panels_Tutorial": [h + "Panel_Tutorial%d" % i for i in range(13)],
+        "Pause_Holder": "Pause_Holder",
+        "Container_SteeringButtons": l + "Container_SteeringButtons",
+        "container_normalpedals": r + "container_normalpedals",
+        "container_sliderpedals": r + "container_sliderpedals",
+        "slider_gas": r + "container_sliderpedals/slider_gas",
+        "slider_brake": r + "container_sliderpedals/slider_brake",
+        "joystick_left": h + "Panel_Walking_Left/joystick_left",
+        "joystick_right": h + "Panel_Walking_Right/joystick_right",
+        "ui_mirror_left": l + "ui_mirror_l", "ui_mirror_right": r + "ui_mirror_r",
+        "ui_mirror_l": l + "ui_mirror_l", "ui_mirror_r": r + "ui_mirror_r",
+        "btn_mirrors": l + "btn_mirrors",
+        "val_speed": d + "val_speed", "val_speed_metric": d + "val_speed_metric", "val_time": d + "val_time",
+        "val_progress_fuel": d + "val_progress_fuel",
+        "val_progress_work": d + "progress_work/val_progress_work",
+        "total_money_label": d + "Money/total_money_label",
+        "val_unlock_farm_price": h + "Panel_UnlockCurrentFarm/val_unlock_farm_price",
+        "progress_fuel": d + "progress_fuel", "progress_work": d + "progress_work",
+        "btn_engine": r + "btn_engine", "btn_get_out": r + "btn_get_out",
+        "btn_get_out2": h + "Panel_Walking_Left/btn_get_out2",
+        "work_button": r + "work_button", "autodrive_button": r + "autodrive_button",
+        "detach_button": r + "detach_button",
+        "headlights_off": d + "headlights_off", "headlights_low": d + "headlights_low",
+        "headlights_high": d + "headlights_high",
+        "gear_forward_sprite": d + "gear_forward_sprite", "gear_reverse_sprite": d + "gear_reverse_sprite",
+        "work_button_sprite": r + "work_button/work_button_sprite0",
+        "work_button_sprite0": r + "work_button/work_button_sprite0",
+        "work_button_sprite1": r + "work_button/work_button_sprite1",
+        "work_button_sprite2": r + "work_button/work_button_sprite2",
+        "sprite_handbrake": l + "BtnHandbrake/sprite_handbrake",
+        "autodrive_sprite": r + "autodrive_button/autodrive_sprite",
+        "load_transition": h + "Covers/load_transition",
+        "black_transition": h + "Covers/black_transition",
+    }
+    return {"name": "MainGameplay", "components": [fields]}
+
+
+def camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -20], "rotation": [20, 0, 0],
+            "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 4000},
+                           {"type": "CameraController", "main": "MainGameplay",
+                            "cam_exterior": "Main Camera", "cam_interior": "Main Camera",
+                            "cam_fixed": "Main Camera"},
+                           {"type": "CamTouchExt"}, {"type": "CamTouchInt"}, {"type": "CamFixed"},
+                           {"type": "AudioListener"}]}
+
+
+def world():
+    return [
+        {"name": "WeatherController", "components": [{"type": "WeatherController", "initialHour": 7, "dayLength": 1440,
+                                                      "weatherType": 4}]},
+        {"name": "Clouds", "position": [0, 160, 0]},
+        {"name": "CinematicIntro", "components": [{"type": "CinematicIntro", "main": "MainGameplay",
+                                                    "cam_pos_0": "CinematicIntro/CamPos0",
+                                                    "cam_pos_1": "CinematicIntro/CamPos1",
+                                                    "cam_pos_2": "CinematicIntro/CamPos2",
+                                                    "cam_pos_3": "CinematicIntro/CamPos3"}],
+         "children": [{"name": "CamPos0", "position": [14, 4, 16], "rotation": [8, 220, 0]},
+                      {"name": "CamPos1", "position": [-18, 10, 20], "rotation": [20, 140, 0]},
+                      {"name": "CamPos2", "position": [0, 30, -30], "rotation": [40, 0, 0]},
+                      {"name": "CamPos3", "position": [8, 6, -14], "rotation": [12, -30, 0]}]},
+        {"name": "Minimap", "components": [{"type": "Minimap", "main": "MainGameplay",
+                                             "destination_point": "Minimap/Destination",
+                                             "line_renderer": "Minimap/RouteLine",
+                                             "gps_truck": "Minimap/gps_truck",
+                                             "minimap_camera": "Minimap/MinimapCamera",
+                                             "cam_zoom_point_0": "Minimap/gps_truck/Zoom0",
+                                             "cam_zoom_point_1": "Minimap/gps_truck/Zoom1"}],
+         "children": [{"name": "Destination", "position": [0, 1010, 0]},
+                      {"name": "RouteLine"},
+                      {"name": "gps_truck", "position": [0, 1003, 0],
+                       "children": [{"name": "Zoom0", "position": [0, 80, 0], "rotation": [90, 0, 0]},
+                                    {"name": "Zoom1", "position": [0, 200, 0], "rotation": [90, 0, 0]}]},
+                      {"name": "MinimapCamera", "components": [{"type": "CamFixed",
+                                                                 "target": "Minimap/gps_truck/Zoom0"}]}]},
+        {"name": "BasicPainting", "components": [{"type": "BasicPainting", "main": "MainGameplay"}]},
+        {"name": IC, "components": [{"type": "InputController", "main": "MainGameplay",
+                                     "pause_menu": "Pause_Holder"}]},
+    ]
+
+
+def build():
+    return {"comment": "Generated by tools/gen_gameplay_scene.py; edit the generator, not this file.",
+            "objects": [controller(), camera()] + world() + [hud(), pause_menu()]}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "assets", "Scenes", "Gameplay.json")
+    text = json.dumps(build(), indent=1) + "\n"
+    if "--check" in sys.argv:
+        if not os.path.exists(path) or open(path).read() != text:
+            print("out of date:", path)
+            return 1
+        return 0
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "w") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+    print("wrote", path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Writes the world of map 0: assets/Maps/Map0.json (ground, roads, farm yard,
+village, yards, fuel station, animal market, the spawn, purchase, rescue and
+animal points, the farm-level buildings, the traffic spawners and the fields
+prefab) and assets/Scenes/Map0_B.json (the detail layer: trees, fences, street
+lamps, bushes and rocks).
+
+Run from the repository root:  python3 tools/gen_map0.py
+The output is committed; tests/gameplay checks it against this generator.
+The map is 2 x 2 km, centred on the origin; y is up, z is north.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+HALF = 1000.0          # half the map's edge
+ROAD_W = 8.0           # two lanes
+RING = 600.0           # half edge of the ring road's square
+ROAD_Y = 0.02          # roads lie just above the grass
+
+# Strong, flat colours.
+GRASS = "#5d9b3a"
+ROAD = "#3b3b3f"
+LINE = "#f2f2f2"
+YARD = "#b9ae96"
+BARN = "#b3261e"
+ROOF = "#3c3c46"
+SILO = "#d7d7d2"
+WALL = ["#f4e3b5", "#e8b48a", "#cfe0f0", "#f7f3ea", "#e8d36a"]
+TRUNK = "#6b4423"
+LEAVES = ["#2f7d32", "#3f8f2a", "#1f6a3a"]
+FENCE = "#8a5a2b"
+HAY = "#e3c04a"
+LOGS = "#8b5a2b"
+FUEL = "#e53935"
+MARKET = "#2b6cb0"
+RAIL = "#5b4636"
+STEEL = "#9ea3a8"
+
+# Service points of the fields prefab (tools/gen_map0_fields.py): the roads
+# reach each of them.
+SELL = [(0.0, -220.0), (-300.0, 40.0)]
+WOOD_SELL = (-120.0, -300.0)
+WOOD_YARD = (-420.0, -60.0)
+HAY_YARD = (280.0, 240.0)
+FUEL_POINT = (-70.0, 70.0)
+ANIMALS = (60.0, 230.0)
+
+# Farm yard, west of fields 0 and 1 (which start at x = 40).
+YARD_MIN = (-75.0, -95.0)
+YARD_MAX = (30.0, 45.0)
+VILLAGE = (-300.0, 250.0)  # centre of the village junction
+
+N_START = 25
+N_PURCHASE = 4
+N_RESCUE = 26
+
+
+def r(v):
+    return round(v, 2)
+
+
+def box(name, pos, size, color, mesh="cube", rot=None, layer=None, collider=False, tag=None):
+    e = {"name": name, "position": [r(p) for p in pos], "scale": [r(s) for s in size],
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    if rot is not None:
+        e["rotation"] = [r(a) for a in rot]
+    if layer is not None:
+        e["layer"] = layer
+    if collider:
+        e["components"].append({"type": "BoxCollider"})
+    if tag:
+        e["tag"] = tag
+    return e
+
+
+def group(name, children, pos=(0.0, 0.0, 0.0), layer=None):
+    e = {"name": name, "position": [r(p) for p in pos], "children": children}
+    if layer is not None:
+        e["layer"] = layer
+    return e
+
+
+def road(name, a, b, width=ROAD_W):
+    """A straight stretch from a to b (x, z), with a centre line."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    mid = ((a[0] + b[0]) / 2, ROAD_Y, (a[1] + b[1]) / 2)
+    e = box(name, mid, (width, 0.04, length + width), ROAD, rot=(0, yaw, 0), layer=11)
+    e["children"] = [{"name": "Line", "position": [0, 0.6, 0], "scale": [0.02, 0.5, 0.97],
+                      "components": [{"type": "MeshRenderer", "mesh": "cube", "color": LINE}]}]
+    return e
+
+
+def road_network():
+    c = RING
+    ring = [(-c, -c), (c, -c), (c, c), (-c, c)]
+    roads = []
+    for i in range(4):
+        roads.append(road("Ring%d" % i, ring[i], ring[(i + 1) % 4], ROAD_W + 2))  # the faster stretch
+    # Cross roads through the middle, from ring to ring.
+    roads.append(road("MainNS", (-10.0, -c), (-10.0, c)))
+    roads.append(road("MainEW", (-c, 120.0), (c, 120.0)))
+    # Spurs to the service points and yards.
+    roads.append(road("ToSell0", (-10.0, -220.0), (SELL[0][0] - 6, SELL[0][1])))
+    roads.append(road("ToSell1", (SELL[1][0], 120.0), (SELL[1][0], SELL[1][1] + 6)))
+    roads.append(road("ToWoodSell", (-10.0, -300.0), (WOOD_SELL[0] + 6, WOOD_SELL[1])))
+    roads.append(road("ToWoodYard", (-c, -60.0), (WOOD_YARD[0] - 6, WOOD_YARD[1])))
+    roads.append(road("ToHayYard", (HAY_YARD[0], 120.0), (HAY_YARD[0], HAY_YARD[1] - 6)))
+    roads.append(road("ToFuel", (-10.0, FUEL_POINT[1]), (FUEL_POINT[0] + 5, FUEL_POINT[1])))
+    roads.append(road("ToAnimals", (ANIMALS[0], 120.0), (ANIMALS[0], ANIMALS[1] - 6)))
+    roads.append(road("ToYard", (-10.0, -25.0), (YARD_MAX[0] - 10, -25.0)))
+    # Village streets around the junction.
+    vx, vz = VILLAGE
+    roads.append(road("VillageN", (vx, 120.0), (vx, c)))
+    roads.append(road("VillageE", (vx, vz), (vx + 200, vz)))
+    roads.append(road("VillageW", (vx - 200, vz), (vx, vz)))
+    return group("Roads", roads, layer=11)
+
+
+def barn(name, pos, size, color=BARN, yaw=0.0):
+    w, h, d = size
+    return {"name": name, "position": [r(p) for p in pos], "rotation": [0, yaw, 0], "layer": 4,
+            "components": [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
+            "children": [
+                box("Walls", (0, h / 2, 0), (w, h, d), color, layer=4),
+                box("Roof", (0, h + h * 0.25, 0), (w * 1.05, h * 0.5, d * 1.05), ROOF, mesh="pyramid", layer=4),
+                box("Door", (0, h * 0.35, d / 2 + 0.05), (w * 0.4, h * 0.7, 0.1), "#f2f2f2", layer=4),
+            ]}
+
+
+def silo(name, pos, radius, height):
+    return {"name": name, "position": [r(p) for p in pos], "layer": 4,
+            "components": [{"type": "BoxCollider", "size": [radius * 2, height, radius * 2], "center": [0, height / 2, 0]}],
+            "children": [
+                box("Body", (0, height / 2, 0), (radius * 2, height, radius * 2), SILO, mesh="cylinder", layer=4),
+                box("Cap", (0, height + radius * 0.4, 0), (radius * 2, radius * 0.8, radius * 2), STEEL, mesh="cone", layer=4),
+            ]}
+
+
+def fence_line(name, a, b, layer=15):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    mid = ((a[0] + b[0]) / 2, 0.6, (a[1] + b[1]) / 2)
+    return box(name, mid, (0.15, 1.2, length), FENCE, rot=(0, yaw, 0), layer=layer)
+
+
+def farm_yard():
+    (x0, z0), (x1, z1) = YARD_MIN, YARD_MAX
+    ch = [box("Pad", ((x0 + x1) / 2, 0.015, (z0 + z1) / 2), (x1 - x0, 0.03, z1 - z0), YARD, layer=11)]
+    ch.append(barn("Barn", (-60.0, 0.0, 30.0), (18.0, 8.0, 12.0)))
+    ch.append(barn("Shed", (-30.0, 0.0, 36.0), (24.0, 6.0, 8.0), color="#7a8a99"))
+    ch.append(barn("House", (10.0, 0.0, 34.0), (10.0, 6.0, 8.0), color=WALL[0]))
+    ch.append(silo("Silo0", (20.0, 0.0, -80.0), 3.0, 14.0))
+    ch.append(silo("Silo1", (27.0, 0.0, -80.0), 3.0, 14.0))
+    ch.append(fence_line("FenceW", (x0, z0), (x0, z1)))
+    ch.append(fence_line("FenceN", (x0, z1), (x1, z1)))
+    ch.append(fence_line("FenceS", (x0, z0), (x1 - 20, z0)))
+    return group("FarmYard", ch)
+
+
+def spawn_points():
+    """25 start points in five rows of five, facing north; the starting set
+    uses 0, 2, 4, 7, 10, 15 and 24."""
+    pts = []
+    for i in range(N_START):
+        row, col = divmod(i, 5)
+        x = -62.0 + col * 12.0
+        z = -60.0 + row * 16.0
+        pts.append({"name": "Start%d" % i, "position": [r(x), 0.0, r(z)]})
+    return group("SpawnPointsStart", pts)
+
+
+def purchase_points():
+    pts = []
+    for i in range(N_PURCHASE):
+        pts.append({"name": "Buy%d" % i, "position": [18.0, 0.0, r(-50.0 + i * 18.0)],
+                    "components": [{"type": "BuyPosition"},
+                                   {"type": "BoxCollider", "isTrigger": True, "size": [6.0, 4.0, 10.0],
+                                    "center": [0.0, 2.0, 0.0]}]})
+    return group("SpawnPointsPurchased", pts)
+
+
+def rescue_points():
+    pts = []
+    for i in range(N_RESCUE):
+        row, col = divmod(i, 13)
+        pts.append({"name": "Rescue%d" % i, "position": [r(-72.0 + col * 8.0), 0.0, r(-110.0 - row * 14.0)],
+                    "rotation": [0, 0, 0]})
+    return group("RescuePoints", pts)
+
+
+def animal_points():
+    ax, az = ANIMALS
+    kinds = ["chicken", "cow", "pig", "sheep", "turkey"]
+    pts = [{"name": "AnimalSpawn_" + k, "position": [r(ax - 30.0 + i * 15.0), 0.0, r(az + 25.0)]}
+           for i, k in enumerate(kinds)]
+    return group("AnimalSpawnPoints", pts)
+
+
+def farm_levels():
+    """One building set per farm-yard level; the pause menu shows the one of
+    the current level."""
+    lv = []
+    lv.append(group("FarmLevel0", [barn("Stable", (-62.0, 0.0, 5.0), (8.0, 4.0, 10.0), color="#9c6b3c")]))
+    lv.append(group("FarmLevel1", [barn("Stable", (-62.0, 0.0, 5.0), (12.0, 6.0, 16.0), color="#c0392b"),
+                                   silo("Silo", (-50.0, 0.0, 10.0), 2.5, 10.0)]))
+    lv.append(group("FarmLevel2", [barn("Stable", (-62.0, 0.0, 5.0), (14.0, 8.0, 22.0), color="#8e44ad"),
+                                   silo("Silo", (-50.0, 0.0, 10.0), 3.0, 16.0),
+                                   silo("Silo2", (-50.0, 0.0, 20.0), 3.0, 16.0)]))
+    return group("FarmLevels", lv)
+
+
+def village():
+    vx, vz = VILLAGE
+    rnd = random.Random(7)
+    houses = []
+    k = 0
+    for side in (-1, 1):
+        for i in range(6):
+            x = vx - 150 + i * 28.0
+            z = vz + side * 18.0
+            w, h, d = 9.0 + rnd.random() * 4, 5.0 + rnd.random() * 4, 8.0
+            houses.append(barn("House%d" % k, (x, 0.0, z), (w, h, d), color=WALL[k % len(WALL)],
+                               yaw=0.0 if side < 0 else 180.0))
+            k += 1
+        for i in range(4):
+            x = vx + side * 18.0
+            z = vz + 40 + i * 30.0
+            houses.append(barn("House%d" % k, (x, 0.0, z), (8.0, 6.0, 9.0), color=WALL[k % len(WALL)],
+                               yaw=90.0 if side < 0 else -90.0))
+            k += 1
+    lights = []
+    for i, (dx, dz, yaw) in enumerate([(6, 6, 0), (-6, -6, 180), (6, -6, 90), (-6, 6, -90)]):
+        lights.append({"name": "TrafficLight%d" % i, "position": [r(vx + dx), 0.0, r(vz + dz)], "rotation": [0, yaw, 0],
+                       "layer": 10, "children": [
+                           box("Pole", (0, 2.0, 0), (0.2, 4.0, 0.2), STEEL, mesh="cylinder", layer=10),
+                           box("Head", (0, 4.3, 0), (0.5, 1.2, 0.4), "#222222", layer=10),
+                           box("Red", (0, 4.7, 0.21), (0.25, 0.25, 0.05), "#e53935", mesh="sphere", layer=10),
+                           box("Green", (0, 3.9, 0.21), (0.25, 0.25, 0.05), "#43a047", mesh="sphere", layer=10)]})
+    crossing = [box("Stripe%d" % i, (vx + 14, ROAD_Y + 0.03, vz - 3.5 + i * 1.4), (3.0, 0.02, 0.7), LINE, layer=11)
+                for i in range(6)]
+    return group("Village", houses + lights + crossing)
+
+
+def yards():
+    ch = []
+    wx, wz = WOOD_YARD
+    for i in range(6):
+        ch.append(box("LogStack%d" % i, (wx + 20 + (i % 3) * 6, 0.6, wz - 12 + (i // 3) * 24), (1.2, 5.0, 1.2), LOGS,
+                      mesh="cylinder", rot=(90, 0, 0), layer=14))
+    ch.append(barn("WoodShed", (wx, 0.0, wz + 22), (16.0, 6.0, 8.0), color="#6d4c41"))
+    hx, hz = HAY_YARD
+    for i in range(8):
+        ch.append(box("Bale%d" % i, (hx - 18 + (i % 4) * 3, 0.8, hz + 14 + (i // 4) * 3), (1.6, 1.6, 1.6), HAY,
+                      mesh="cylinder", rot=(0, 0, 90), layer=14))
+    ch.append(barn("HayBarn", (hx + 22, 0.0, hz), (14.0, 7.0, 10.0), color="#d4a017"))
+    fx, fz = FUEL_POINT
+    ch.append({"name": "FuelStation", "position": [fx, 0.0, fz], "layer": 4, "children": [
+        box("Canopy", (0, 5.0, 0), (12.0, 0.4, 8.0), FUEL, layer=4),
+        box("PostA", (-5, 2.5, 0), (0.4, 5.0, 0.4), STEEL, mesh="cylinder", layer=4),
+        box("PostB", (5, 2.5, 0), (0.4, 5.0, 0.4), STEEL, mesh="cylinder", layer=4),
+        box("Pump0", (-2, 0.8, 0), (0.8, 1.6, 0.6), "#fbc02d", layer=4),
+        box("Pump1", (2, 0.8, 0), (0.8, 1.6, 0.6), "#fbc02d", layer=4),
+        barn("Shop", (-14.0, 0.0, 0.0), (8.0, 4.0, 6.0), color="#eeeeee")]})
+    ax, az = ANIMALS
+    pen = [fence_line("PenW", (-40, 18), (-40, 40), 4), fence_line("PenE", (40, 18), (40, 40), 4),
+           fence_line("PenN", (-40, 40), (40, 40), 4)]
+    ch.append({"name": "AnimalMarket", "position": [ax, 0.0, az], "children": pen + [
+        barn("MarketHall", (0.0, 0.0, -20.0), (20.0, 7.0, 10.0), color=MARKET)]})
+    for i, (sx, sz) in enumerate(SELL):
+        ch.append({"name": "SellStation%d" % i, "position": [sx, 0.0, sz], "children": [
+            silo("SiloA", (14.0, 0.0, 0.0), 4.0, 18.0), silo("SiloB", (14.0, 0.0, 9.0), 4.0, 18.0),
+            barn("Office", (-14.0, 0.0, 0.0), (8.0, 4.0, 6.0), color="#90a4ae")]})
+    ch.append({"name": "WoodSellStation", "position": [WOOD_SELL[0], 0.0, WOOD_SELL[1]], "children": [
+        barn("Sawmill", (0.0, 0.0, -18.0), (22.0, 8.0, 12.0), color="#795548")]})
+    return group("Yards", ch)
+
+
+def railway():
+    """A railway line across the north of the map, with a level crossing on
+    the main north-south road."""
+    z = 420.0
+    ch = [box("Bed", (0.0, 0.05, z), (2 * HALF, 0.1, 4.0), RAIL, layer=11),
+          box("RailL", (0.0, 0.2, z - 0.75), (2 * HALF, 0.15, 0.1), STEEL, layer=11),
+          box("RailR", (0.0, 0.2, z + 0.75), (2 * HALF, 0.15, 0.1), STEEL, layer=11)]
+    for i, dz in enumerate((-8.0, 8.0)):
+        ch.append({"name": "CrossingBarrier%d" % i, "position": [-10.0 + (6 if dz < 0 else -6), 0.0, z + dz],
+                   "layer": 10, "children": [
+                       box("Post", (0, 0.6, 0), (0.3, 1.2, 0.3), "#ffffff", layer=10),
+                       box("Arm", (-3, 1.1, 0), (6.0, 0.15, 0.15), "#e53935", layer=10)]})
+    return group("Railway", ch)
+
+
+def traffic_spawners():
+    return [{"name": "AI_Traffic", "components": [{"type": "AI_Traffic"}]},
+            {"name": "AI_TrafficBike", "components": [{"type": "AI_TrafficBikes"}]},
+            {"name": "AI_TrafficHumans", "components": [{"type": "AI_TrafficHumans"}]}]
+
+
+def ground():
+    return {"name": "Ground", "layer": 0,
+            "components": [{"type": "BoxCollider", "size": [2 * HALF, 2.0, 2 * HALF], "center": [0.0, -1.0, 0.0]}],
+            "children": [box("Grass", (0, 0, 0), (2 * HALF, 1.0, 2 * HALF), GRASS, mesh="plane")]}
+
+
+def descriptor():
+    root = "Map0/"
+    return {
+        "type": "Map",
+        "spawnpoints_start": [root + "SpawnPointsStart/Start%d" % i for i in range(N_START)],
+        "spawnpoints_new_purchased": [root + "SpawnPointsPurchased/Buy%d" % i for i in range(N_PURCHASE)],
+        "rescue_points": [root + "RescuePoints/Rescue%d" % i for i in range(N_RESCUE)],
+        "farms": [root + "Map0_fields/Field%d#Farm" % i for i in range(8)],
+        "sellpoints": [root + "Map0_fields/SellPoint", root + "Map0_fields/SellPoint2",
+                       root + "Map0_fields/WoodSellPoint"],
+        "farm_levels": [root + "FarmLevels/FarmLevel%d" % i for i in range(3)],
+        "animalspawn_chicken": root + "AnimalSpawnPoints/AnimalSpawn_chicken",
+        "animalspawn_cow": root + "AnimalSpawnPoints/AnimalSpawn_cow",
+        "animalspawn_pig": root + "AnimalSpawnPoints/AnimalSpawn_pig",
+        "animalspawn_sheep": root + "AnimalSpawnPoints/AnimalSpawn_sheep",
+        "animalspawn_turkey": root + "AnimalSpawnPoints/AnimalSpawn_turkey",
+    }
+
+
+def build_map():
+    children = [ground(), road_network(), farm_yard(), spawn_points(), purchase_points(), rescue_points(),
+                animal_points(), farm_levels(), village(), yards(), railway(),
+                {"prefab": "Maps/Map0_fields"}]
+    children += traffic_spawners()
+    return {"comment": "Generated by tools/gen_map0.py; edit the generator, not this file.",
+            "objects": [{"name": "Map0", "components": [descriptor()], "children": children}]}
+
+
+def on_road(x, z):
+    """True near any road, the yard, the fields or a service point (no trees there)."""
+    c = RING
+    if abs(abs(x) - c) < 14 and abs(z) < c + 14:
+        return True
+    if abs(abs(z) - c) < 14 and abs(x) < c + 14:
+        return True
+    if abs(x + 10) < 14 or abs(z - 120) < 14 or abs(z - 420) < 10:
+        return True
+    if -110 < x < 60 and -140 < z < 60:
+        return True
+    fields = [(40, -100, 82), (40, 10, 82), (160, -100, 82), (160, 10, 123), (-220, 160, 123),
+              (-230, -260, 82), (320, -320, 123), (-380, 320, 82)]
+    for fx, fz, s in fields:
+        if fx - 20 < x < fx + s + 20 and fz - 20 < z < fz + s + 20:
+            return True
+    for px, pz in SELL + [WOOD_SELL, WOOD_YARD, HAY_YARD, FUEL_POINT, ANIMALS, VILLAGE]:
+        if abs(x - px) < 60 and abs(z - pz) < 60:
+            return True
+    if abs(x + 560) < 100 and abs(z + 520) < 80:
+        return True
+    return False
+
+
+def build_detail():
+    rnd = random.Random(20)
+    trees = []
+    n = 0
+    while n < 420:
+        x = rnd.uniform(-HALF + 20, HALF - 20)
+        z = rnd.uniform(-HALF + 20, HALF - 20)
+        if on_road(x, z):
+            continue
+        h = rnd.uniform(5.0, 11.0)
+        trees.append({"name": "Tree%d" % n, "position": [r(x), 0.0, r(z)], "layer": 16, "children": [
+            box("Trunk", (0, h * 0.2, 0), (0.5, h * 0.4, 0.5), TRUNK, mesh="cylinder", layer=16),
+            box("Crown", (0, h * 0.65, 0), (h * 0.45, h * 0.7, h * 0.45), LEAVES[n % 3], mesh="cone", layer=16)]})
+        n += 1
+    lamps = []
+    for i in range(24):
+        z = -RING + 20 + i * 50.0
+        lamps.append({"name": "StreetLamp%d" % i, "position": [-2.0, 0.0, r(z)], "layer": 27, "children": [
+            box("Pole", (0, 3.5, 0), (0.18, 7.0, 0.18), STEEL, mesh="cylinder", layer=27),
+            box("Lamp", (0.8, 7.0, 0), (1.2, 0.25, 0.4), "#fff8e1", layer=27)]})
+    def free_spot():
+        while True:
+            x = rnd.uniform(-HALF + 20, HALF - 20)
+            z = rnd.uniform(-HALF + 20, HALF - 20)
+            if not on_road(x, z):
+                return x, z
+
+    rocks = []
+    for i in range(60):
+        x, z = free_spot()
+        s = rnd.uniform(0.6, 2.2)
+        rocks.append(box("Rock%d" % i, (x, s * 0.3, z), (s, s * 0.6, s * 0.8), "#8d8d8d", mesh="sphere", layer=9))
+    bushes = []
+    for i in range(80):
+        x, z = free_spot()
+        s = rnd.uniform(1.0, 2.5)
+        bushes.append(box("Bush%d" % i, (x, s * 0.4, z), (s, s * 0.8, s), LEAVES[i % 3], mesh="sphere", layer=9))
+    return {"comment": "Generated by tools/gen_map0.py; edit the generator, not this file.",
+            "objects": [{"name": "Map0_B", "children": [group("Trees", trees, layer=16), group("StreetLamps", lamps),
+                                                       group("Rocks", rocks), group("Bushes", bushes)]}]}
+
+
+def write(path, doc):
+    text = json.dumps(doc, indent=1) + "\n"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "w") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+    print("wrote", path)
+
+
+def outputs():
+    """Every file the generator writes, with its content."""
+    return {os.path.join("assets", "Maps", "Map0.json"): build_map(),
+            os.path.join("assets", "Scenes", "Map0_B.json"): build_detail()}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    check = "--check" in sys.argv
+    stale = []
+    for rel, doc in outputs().items():
+        path = os.path.join(root, rel)
+        if check:
+            text = json.dumps(doc, indent=1) + "\n"
+            if not os.path.exists(path) or open(path).read() != text:
+                stale.append(rel)
+        else:
+            write(path, doc)
+    if stale:
+        print("out of date:", ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
