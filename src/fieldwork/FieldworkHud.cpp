@@ -2,6 +2,7 @@
 
 #include "cameras/Minimap.h"
 #include "gameplay/MainGameplay.h"
+#include "menus/FlyPanel.h"
 
 namespace furrow {
 
@@ -10,8 +11,11 @@ void FieldworkHud::ShowTutorialPanel(MainGameplay* mg, int index) {
     ShowPanel(mg->Panels_Tutorial[static_cast<size_t>(index)].get());
 }
 
-void FieldworkHud::ShowPanel(FlyPanel*) {}
-bool FieldworkHud::PanelShown(const FlyPanel*) { return false; }
+void FieldworkHud::ShowPanel(FlyPanel* panel) {
+    if (panel) panel->Show(true);
+}
+
+bool FieldworkHud::PanelShown(const FlyPanel* panel) { return panel && panel->active; }
 
 void FieldworkHud::NewDestination(MainGameplay* mg, const Vector3& p) {
     if (mg && mg->minimap) mg->minimap->NewDestination(p.x, p.y, p.z);

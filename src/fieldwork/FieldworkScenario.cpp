@@ -1,0 +1,180 @@
+// What a scenario reads and does about fieldwork: the probes of the machines
+// (load, hitched) and the fields (status, painted pixels, plant stage, cut
+// plants), and the teleport forms that put a machine on a field's route, into
+// a service point, onto a vehicle's hitch or under a combine's spout.
+#include "fieldwork/BasicPainting.h"
+#include "fieldwork/Farm.h"
+#include "fieldwork/Trailer.h"
+#include "fieldwork/TrailerAttach.h"
+#include "gameplay/MainGameplay.h"
+#include "gameplay/Map.h"
+#include "gameplay/TeleportForms.h"
+#include "platform/core/ScenarioProbes.h"
+#include "platform/render/scene/Texture2D.h"
+#include "platform/store/DataDir.h"
+#include "save/Level.h"
+#include "vehicles/Vehicle.h"
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace furrow {
+
+namespace {
+
+MainGameplay* Main() { return Trailer::FindMain(); }
+
+std::optional<ProbeValue> Number(double v) { return ProbeValue{v}; }
+
+Trailer* Machine(int i) {
+    MainGameplay* m = Main();
+    if (!m || i < 0 || static_cast<size_t>(i) >= m->machineries.size()) return nullptr;
+    return m->machineries[static_cast<size_t>(i)].get();
+}
+
+Farm* Field(int i) {
+    MainGameplay* m = Main();
+    if (!m || !m->map) return nullptr;
+    return m->map->GetFarm(i);
+}
+
+bool ParseIndex(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+float YawOf(const Transform& t) { return t.eulerAngles().y; }
+
+float YawTowards(const Vector3& from, const Vector3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * 57.29578f;
+}
+
+// Where a vehicle must stand (facing yaw) so that what it tows stands at p;
+// the vehicle itself when it tows nothing.
+Vector3 TowingPlace(TeleportTarget& t, const Vector3& p, float yaw) {
+    if (!t.vehicle || !t.vehicle->trailer) return p;
+    Transform* vt = t.vehicle->transform();
+    Vector3 local = vt->InverseTransformPoint(t.vehicle->trailer->transform()->position());
+    return p - Quaternion::Euler(0, yaw, 0) * local;
+}
+
+} // namespace
+
+FURROW_PROBE_INDEXED("machine[].load", [](int i) -> std::optional<ProbeValue> {
+    Trailer* t = Machine(i);
+    if (!t) return std::nullopt;
+    return Number(t->percent_loaded);
+})
+FURROW_PROBE_INDEXED("machine[].attached", [](int i) -> std::optional<ProbeValue> {
+    Trailer* t = Machine(i);
+    if (!t) return std::nullopt;
+    return Number(t->vehicle ? 1 : 0);
+})
+FURROW_PROBE_INDEXED("field[].status", [](int i) -> std::optional<ProbeValue> {
+    if (!Field(i)) return std::nullopt;
+    return Number(Level::GetFarmStatus(i));
+})
+FURROW_PROBE_INDEXED("field[].pixels", [](int i) -> std::optional<ProbeValue> {
+    Farm* f = Field(i);
+    if (!f) return std::nullopt;
+    return Number(f->paintedPixels);
+})
+FURROW_PROBE_INDEXED("field[].stage", [](int i) -> std::optional<ProbeValue> {
+    if (!Field(i)) return std::nullopt;
+    return Number(Level::GetPlantsStage(i));
+})
+// Worked (plough-coloured) pixels of field I's ground file as saved on disk;
+// -1 when there is no readable file.
+FURROW_PROBE_INDEXED("field[].ground", [](int i) -> std::optional<ProbeValue> {
+    Farm* f = Field(i);
+    if (!f) return std::nullopt;
+    auto path = DataDir::PersistentFile(f->GroundFileName());
+    if (!path) return Number(-1);
+    std::ifstream in(*path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto t = Texture2D::Create(Farm::kTextureSize, Farm::kTextureSize);
+    if (bytes.empty() || !t->LoadImage(bytes)) return Number(-1);
+    int n = 0;
+    for (const Color& c : t->pixels()) n += BasicPainting::SameColor(c, BasicPainting::kPlowColor) ? 1 : 0;
+    return Number(n);
+})
+FURROW_PROBE_INDEXED("field[].cut", [](int i) -> std::optional<ProbeValue> {
+    Farm* f = Field(i);
+    if (!f) return std::nullopt;
+    return Number(f->CountCutPlants());
+})
+
+// teleport vehicle|machine I field F: onto the start of field F's route,
+// facing along it.
+FURROW_TELEPORT_FORM("field", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
+    int f = 0;
+    if (rest.size() != 1 || !ParseIndex(rest[0], f)) return CommandResult::Bad("teleport ... field F");
+    Farm* farm = Field(f);
+    if (!farm) return CommandResult::Fail("teleport: no field " + rest[0]);
+    Transform* route = farm->auto_drive_waypoints.get();
+    if (!route || route->childCount() < 2) return CommandResult::Fail("teleport: field " + rest[0] + " has no route");
+    Vector3 a = route->GetChild(0)->position(), b = route->GetChild(1)->position();
+    float yaw = YawTowards(a, b);
+    TeleportForms::Place(t, {a.x, a.y + 0.5f, a.z}, yaw);
+    return CommandResult::Success();
+})
+
+// teleport vehicle|machine I point TAG: into the first point with that tag
+// (a vehicle so that what it tows stands in the point).
+FURROW_TELEPORT_FORM("point", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
+    if (rest.size() != 1) return CommandResult::Bad("teleport ... point TAG");
+    GameObject* point = GameObject::FindWithTag(rest[0]);
+    if (!point) return CommandResult::Fail("teleport: no point tagged " + rest[0]);
+    Transform* pt = point->transform();
+    float yaw = YawOf(*pt);
+    Vector3 p = pt->position();
+    Vector3 at = TowingPlace(t, p, yaw);
+    TeleportForms::Place(t, {at.x, p.y + 0.5f, at.z}, yaw);
+    return CommandResult::Success();
+})
+
+// teleport machine I hitch V: the machine's hitch trigger onto vehicle V's
+// hitch, facing as the vehicle does; the trigger then hitches it.
+FURROW_TELEPORT_FORM("hitch", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
+    int v = 0;
+    if (!t.machine) return CommandResult::Bad("teleport machine I hitch V");
+    if (rest.size() != 1 || !ParseIndex(rest[0], v)) return CommandResult::Bad("teleport machine I hitch V");
+    MainGameplay* m = t.main;
+    if (!m || v < 0 || static_cast<size_t>(v) >= m->vehicles.size() || !m->vehicles[static_cast<size_t>(v)])
+        return CommandResult::Fail("teleport: no vehicle " + rest[0]);
+    Vehicle* veh = m->vehicles[static_cast<size_t>(v)].get();
+    Transform* hitch = veh->trailer_attach ? veh->trailer_attach.get() : veh->vehicle_attach.get();
+    if (!hitch) return CommandResult::Fail("teleport: vehicle " + rest[0] + " has no hitch");
+    TrailerAttach* ta = t.machine->attach();
+    if (!ta) return CommandResult::Fail("teleport: machine " + std::to_string(t.index) + " has no hitch trigger");
+    float yaw = YawOf(*veh->transform());
+    Vector3 local = t.machine->transform()->InverseTransformPoint(ta->transform()->position());
+    Vector3 at = hitch->position() - Quaternion::Euler(0, yaw, 0) * local;
+    TeleportForms::Place(t, at, yaw);
+    return CommandResult::Success();
+})
+
+// teleport vehicle I spout C: vehicle I stands so that the trailer it tows is
+// in combine C's unloading trigger.
+FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
+    int c = 0;
+    if (!t.vehicle) return CommandResult::Bad("teleport vehicle I spout C");
+    if (rest.size() != 1 || !ParseIndex(rest[0], c)) return CommandResult::Bad("teleport vehicle I spout C");
+    MainGameplay* m = t.main;
+    if (!m || c < 0 || static_cast<size_t>(c) >= m->vehicles.size() || !m->vehicles[static_cast<size_t>(c)])
+        return CommandResult::Fail("teleport: no vehicle " + rest[0]);
+    Vehicle* combine = m->vehicles[static_cast<size_t>(c)].get();
+    Transform* spout = nullptr;
+    for (Transform* ch : combine->transform()->children())
+        if (ch->gameObject()->CompareTag("point_unload_combine")) spout = ch;
+    if (!spout) return CommandResult::Fail("teleport: vehicle " + rest[0] + " has no unloading point");
+    if (!t.vehicle->trailer) return CommandResult::Fail("teleport: vehicle " + std::to_string(t.index) + " tows nothing");
+    float yaw = YawOf(*combine->transform());
+    Vector3 p = spout->position();
+    Vector3 at = TowingPlace(t, p, yaw);
+    TeleportForms::Place(t, {at.x, combine->transform()->position().y, at.z}, yaw);
+    return CommandResult::Success();
+})
+
+} // namespace furrow

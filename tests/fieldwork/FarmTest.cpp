@@ -1,0 +1,330 @@
+#include "FieldworkFixture.h"
+
+#include "platform/core/Random.h"
+#include <cmath>
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+struct ProgressCase { int pixels; int percent; };
+
+class FarmTest : public FieldworkTest {};
+
+} // namespace
+
+TEST_F(FarmTest, ProgressIsPixelsOverTheFullCountTruncated) {
+    Farm* f = MakeField(2);
+    for (ProgressCase c : {ProgressCase{0, 0}, {549, 0}, {550, 1}, {43999, 79}, {44000, 80}, {55000, 100}, {60000, 109}}) {
+        Level::SetFarmPaintedPixels(2, c.pixels);
+        EXPECT_EQ(f->GetProgressBar(), c.percent) << c.pixels << " pixels";
+    }
+    f->paintedPixels = 1234;
+    Level::SetFarmPaintedPixels(2, 1234);
+    f->resetProgressBar();
+    EXPECT_EQ(f->paintedPixels, 0);
+    EXPECT_EQ(Level::GetFarmPaintedPixels(2), 0);
+    EXPECT_TRUE(KeyStore::HasKey("farmprogress2"));
+}
+
+TEST_F(FarmTest, GridSizeAndSpacingFollowTheFieldSize) {
+    struct Case { bool big; int size; float spacing; };
+    for (Case c : {Case{false, 38, 2.0f}, Case{true, 47, 2.5f}}) {
+        int id = c.big ? 1 : 0;
+        Level::SetSeedType(id, 1);
+        Farm* f = MakeField(id, c.big, {10.0f * id, 0, 0});
+        Tick();
+        ASSERT_EQ(f->gridSize(), c.size);
+        EXPECT_EQ(f->plants.size(), static_cast<size_t>(c.size * c.size));
+        Vector3 start = f->start_point->position();
+        for (auto [i, j] : {std::pair{0, 0}, {c.size - 1, 0}, {3, c.size - 1}, {c.size - 1, c.size - 1}}) {
+            Plant* p = f->PlantAt(i, j);
+            ASSERT_NE(p, nullptr);
+            Vector3 at = p->transform()->position();
+            EXPECT_NEAR(at.x, start.x + i * c.spacing, 0.6001f);
+            EXPECT_NEAR(at.z, start.z + j * c.spacing, 0.6001f);
+            EXPECT_FLOAT_EQ(at.y, start.y - 1.0f);
+            EXPECT_EQ(p->transform()->parent(), f->corn_parent_pos.get()) << "corn plants sit under the corn parent";
+            EXPECT_EQ(p->current_farm.get(), f);
+            EXPECT_EQ(p->stage, 0) << "a new plant takes the field's plant stage (0) before its first frame";
+        }
+    }
+}
+
+TEST_F(FarmTest, ANewGridReplacesTheOldAndAFieldWithoutCropKeepsItsGrid) {
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0);
+    Tick();
+    Ref<Plant> old = f->PlantAt(5, 5);
+    ASSERT_TRUE(old);
+    Level::SetSeedType(0, 3);
+    f->InitPlantsOnFarm();
+    Tick();
+    EXPECT_FALSE(old) << "the wheat plants are destroyed";
+    ASSERT_NE(f->PlantAt(5, 5), nullptr);
+    EXPECT_EQ(f->PlantAt(5, 5)->transform()->parent(), f->oat_parent_pos.get());
+    Ref<Plant> oat = f->PlantAt(5, 5);
+    for (int bad : {-1, 4, 17}) {
+        Level::SetSeedType(0, bad);
+        f->InitPlantsOnFarm();
+        Tick();
+        EXPECT_TRUE(oat) << "seed type " << bad << " builds nothing and keeps the grid";
+    }
+    f->SavePlantsStatus();
+    EXPECT_TRUE(KeyStore::HasKey("plantstatus000"));
+}
+
+TEST_F(FarmTest, WithoutAGridNothingIsSavedAndNoParentMoves) {
+    Level::SetFarmStatus(3, 2);
+    Level::SetSeedType(3, -1);
+    Farm* f = MakeField(3);
+    Tick();
+    EXPECT_EQ(f->gridSize(), 0);
+    size_t keys = KeyStore::Count();
+    f->SavePlantsStatus();
+    EXPECT_EQ(KeyStore::Count(), keys);
+    // The stage still takes one step after the start of the field, then stays.
+    TickSeconds(21);
+    EXPECT_EQ(Level::GetPlantsStage(3), 1);
+    TickSeconds(60);
+    EXPECT_EQ(Level::GetPlantsStage(3), 1);
+    EXPECT_EQ(Level::GetFarmStatus(3), 2) << "it never becomes ready";
+    EXPECT_EQ(f->wheat_parent_pos->localPosition().y, 0.0f);
+}
+
+TEST_F(FarmTest, ARestoredReadyFieldShowsSavedPlantsAndRipeForZeroOrMissing) {
+    Level::SetFarmStatus(0, 4);
+    Level::SetSeedType(0, 0);
+    Level::SetPlantsStage(0, 3);
+    Level::SetPlantStatus(0, 2, 5, 4);   // cut
+    Level::SetPlantStatus(0, 2, 6, 0);   // read as ripe
+    Farm* f = MakeField(0);
+    Tick();
+    ASSERT_EQ(f->gridSize(), 38);
+    EXPECT_TRUE(f->found_cut_plant);
+    Plant* cut = f->PlantAt(2, 5);
+    EXPECT_EQ(cut->stage, 4);
+    EXPECT_TRUE(cut->GetActivePlant());
+    for (Plant* ripe : {f->PlantAt(2, 6), f->PlantAt(0, 0)}) {
+        EXPECT_EQ(ripe->stage, 3);
+        EXPECT_TRUE(ripe->planta_mare->activeSelf());
+        EXPECT_TRUE(ripe->planta_mare->isStatic());
+    }
+    // Stage 3 raises the parent once and keeps every saved look (a cut plant was found).
+    Tick();
+    EXPECT_FLOAT_EQ(f->wheat_parent_pos->localPosition().y, 1.7f);
+    EXPECT_TRUE(f->PlantAt(2, 5)->GetActivePlant());
+}
+
+TEST_F(FarmTest, CellsSharingAPlantKeyReadBackTheLaterWrite) {
+    // On field 1, cells (1, 23) and (12, 3) both give "plantstatus1123".
+    Level::SetFarmStatus(1, 4);
+    Level::SetSeedType(1, 0);
+    Level::SetPlantsStage(1, 3);
+    Farm* f = MakeField(1);
+    Tick();
+    f->PlantAt(1, 23)->stage = 4;
+    f->PlantAt(12, 3)->stage = 3;
+    f->SavePlantsStatus();
+    EXPECT_EQ(KeyStore::GetInt("plantstatus1123", -9), 3) << "(12, 3) is written after (1, 23)";
+
+    f->PlantAt(1, 23)->stage = 3;
+    f->PlantAt(12, 3)->stage = 4;
+    f->SavePlantsStatus();
+    Destroy(f->gameObject());
+    Tick();
+    Farm* again = MakeField(1);
+    Tick();
+    EXPECT_EQ(again->PlantAt(1, 23)->stage, 4);
+    EXPECT_EQ(again->PlantAt(12, 3)->stage, 4);
+}
+
+TEST_F(FarmTest, HarvestEndsAtItsCutCountAndIsNoticedWithinThreeSeconds) {
+    struct Case { bool big; int end; };
+    for (Case c : {Case{false, 1300}, Case{true, 2000}}) {
+        int id = c.big ? 5 : 4;
+        Level::SetFarmStatus(id, 4);
+        Level::SetSeedType(id, 0);
+        Level::SetPlantsStage(id, 3);
+        Farm* f = MakeField(id, c.big, {300.0f * id, 0, 0});
+        Tick();
+        f->chooseOnceSeedType = false;
+        int cut = 0;
+        for (auto& p : f->plants)
+            if (cut < c.end - 1) { p->stage = 4; ++cut; }
+        TickSeconds(7);
+        EXPECT_EQ(Level::GetFarmStatus(id), 4) << c.end - 1 << " cut plants do not end the harvest";
+        for (auto& p : f->plants)
+            if (p->stage != 4) { p->stage = 4; break; }
+        EXPECT_EQ(f->CountCutPlants(), c.end);
+        TickSeconds(3.1f);
+        EXPECT_EQ(Level::GetFarmStatus(id), 0) << c.end << " cut plants end it";
+        EXPECT_EQ(Level::GetPlantsStage(id), 0);
+        EXPECT_TRUE(f->chooseOnceSeedType);
+        EXPECT_TRUE(f->PlantAt(0, 0)->GetActivePlant() || f->PlantAt(0, 0)->stage == 4) << "the stubble stays";
+    }
+}
+
+TEST_F(FarmTest, AHarvestEndIsOnlyNoticedWhileTheFieldIsReady) {
+    Level::SetFarmStatus(0, 4);
+    Level::SetSeedType(0, 0);
+    Level::SetPlantsStage(0, 3);
+    Farm* f = MakeField(0);
+    Tick();
+    for (auto& p : f->plants) p->stage = 4;
+    Level::SetFarmStatus(0, 1);  // ploughed before the count came round
+    TickSeconds(4);
+    EXPECT_EQ(Level::GetFarmStatus(0), 1);
+    EXPECT_EQ(Level::GetPlantsStage(0), 3);
+}
+
+// The whole growth of a sown field: three stage steps, each more than 20 s
+// after the previous rise ended, the rises counted in frames.
+TEST_F(FarmTest, ASownFieldGrowsThroughItsStagesAndBecomesReady) {
+    Level::SetFarmStatus(6, 2);
+    Level::SetSeedType(6, 2);
+    Farm* f = MakeField(6);
+    Tick();
+    Transform* parent = f->sunflower_parent_pos.get();
+    auto stage = [] { return Level::GetPlantsStage(6); };
+
+    TickSeconds(19.9f);
+    EXPECT_EQ(stage(), 0);
+    TickSeconds(0.2f);
+    ASSERT_EQ(stage(), 1);
+    EXPECT_TRUE(f->PlantAt(7, 7)->planta_mica->activeSelf());
+    EXPECT_FALSE(f->PlantAt(7, 7)->planta_mica->isStatic()) << "growing looks are not static";
+    // 0.005 a frame: above 1.0 after 201 rises.
+    int frames = 0;
+    while (parent->localPosition().y <= 1.0f && frames < 1000) { Tick(); ++frames; }
+    EXPECT_NEAR(frames, 201, 2);
+    EXPECT_TRUE(f->do_once);
+    Tick();
+    EXPECT_FALSE(f->do_once) << "the rise has finished";
+    float finishedAt = f->timer;
+
+    TickSeconds(19.8f);
+    EXPECT_EQ(stage(), 1);
+    TickSeconds(0.4f);
+    ASSERT_EQ(stage(), 2);
+    EXPECT_NEAR(f->current_time, finishedAt, 1e-4f);
+    frames = 0;
+    while (Level::GetFarmStatus(6) != 4 && frames < 1000) { Tick(); ++frames; }
+    EXPECT_NEAR(frames, 101, 3) << "about 100 more rises to above 1.5";
+    EXPECT_TRUE(f->PlantAt(0, 0)->planta_medie->activeSelf());
+
+    // Ripening: the parent jumps to 1.7, every plant shows ripe, the ground
+    // returns to the default colour.
+    f->tmpTexture->SetPixel(3, 3, BasicPainting::kSeedColor);
+    TickSeconds(20.5f);
+    ASSERT_EQ(stage(), 3);
+    Tick();
+    EXPECT_FLOAT_EQ(parent->localPosition().y, 1.7f);
+    EXPECT_TRUE(f->PlantAt(37, 37)->planta_mare->activeSelf());
+    EXPECT_EQ(CountColor(*f->tmpTexture, BasicPainting::kDefaultColor), 256 * 256);
+    TickSeconds(30);
+    EXPECT_EQ(stage(), 3) << "the stage never passes 3";
+    EXPECT_EQ(Level::GetFarmStatus(6), 4);
+}
+
+TEST_F(FarmTest, AReloadInTheMiddleOfARiseStepsTwentySecondsLater) {
+    Level::SetFarmStatus(0, 3);
+    Level::SetSeedType(0, 0);
+    Level::SetPlantsStage(0, 1);  // saved while the small plants were rising
+    Farm* f = MakeField(0);
+    Tick();
+    TickSeconds(19.5f);
+    EXPECT_EQ(Level::GetPlantsStage(0), 1);
+    EXPECT_LT(f->wheat_parent_pos->localPosition().y, 1.0f) << "the rise is still going";
+    TickSeconds(1.0f);
+    EXPECT_EQ(Level::GetPlantsStage(0), 2);
+}
+
+TEST_F(FarmTest, APloughedFieldHidesItsPlantsAndLowersTheParentsOnce) {
+    Level::SetFarmStatus(0, 4);
+    Level::SetSeedType(0, 1);
+    Level::SetPlantsStage(0, 3);
+    Farm* f = MakeField(0);
+    Tick(2);
+    ASSERT_FLOAT_EQ(f->corn_parent_pos->localPosition().y, 1.7f);
+    Level::SetFarmStatus(0, 1);
+    Tick();
+    EXPECT_FALSE(f->cleanTerrainOnce);
+    EXPECT_EQ(f->corn_parent_pos->localPosition(), Vector3::zero());
+    Plant* p = f->PlantAt(4, 4);
+    for (GameObject* m : {p->planta_mica.get(), p->planta_medie.get(), p->planta_mare.get(), p->planta_taiata.get()})
+        EXPECT_FALSE(m->activeSelf());
+}
+
+TEST_F(FarmTest, PlantStagesShowOneLookAndTheStaticFlag) {
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0);
+    Tick();
+    Plant* p = f->PlantAt(1, 1);
+    struct Case { int stage; GameObject* shown; bool still; };
+    for (Case c : {Case{0, nullptr, true}, {1, p->planta_mica.get(), false}, {2, p->planta_medie.get(), false},
+                   {3, p->planta_mare.get(), true}, {4, p->planta_taiata.get(), true}}) {
+        p->SetActivePlant(c.stage);
+        for (GameObject* m : {p->planta_mica.get(), p->planta_medie.get(), p->planta_mare.get(), p->planta_taiata.get()}) {
+            EXPECT_EQ(m->activeSelf(), m == c.shown) << "stage " << c.stage << " model " << m->name();
+            EXPECT_EQ(m->isStatic(), c.still) << "stage " << c.stage;
+        }
+        EXPECT_EQ(p->GetActivePlant(), c.stage == 4);
+    }
+    p->SetActivePlant(2);
+    int before = p->stage;
+    for (int bad : {-1, 5, 99}) p->SetActivePlant(bad);
+    EXPECT_TRUE(p->planta_medie->activeSelf()) << "codes outside 0..4 change nothing";
+    EXPECT_EQ(p->stage, before) << "showing never writes the stage";
+}
+
+TEST_F(FarmTest, RotateRandomKeepsPitchAndRollAndStaysInItsRanges) {
+    Random::Seed(7);
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0);
+    Tick();
+    bool sawTurn = false;
+    for (auto& r : f->plants) {
+        Transform* t = r->transform();
+        Vector3 e = t->eulerAngles();
+        float yaw = std::fmod(e.y + 360.0f, 360.0f);
+        EXPECT_NEAR(yaw, std::round(yaw), 1e-2f) << "whole degrees";
+        EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+        float s = t->localScale().y;
+        EXPECT_GE(s, 1.0f);
+        EXPECT_LE(s, 1.2f);
+        sawTurn = sawTurn || yaw > 1.0f;
+    }
+    EXPECT_TRUE(sawTurn);
+}
+
+TEST_F(FarmTest, BuyingAndResettingAFieldWriteItsKeys) {
+    Level::SetFarmStatus(7, 3);
+    Farm* f = MakeField(7);
+    Tick();
+    f->UnlockFarm();
+    EXPECT_EQ(Level::GetOwnedFarm(7), 1);
+    EXPECT_EQ(Level::GetFarmStatus(7), 0);
+    Level::SetFarmStatus(7, 4);
+    f->chooseOnceSeedType = false;
+    f->found_cut_plant = true;
+    f->resetOnce = false;
+    f->ResetFarm();
+    EXPECT_EQ(Level::GetFarmStatus(7), 0);
+    EXPECT_TRUE(f->chooseOnceSeedType);
+    EXPECT_FALSE(f->found_cut_plant);
+    EXPECT_TRUE(f->resetOnce);
+}
+
+TEST_F(FarmTest, DeveloperSwitchesActOnceAndClearThemselves) {
+    Farm* f = MakeField(0);
+    Tick();
+    f->test_plow_all = true;
+    Tick();
+    EXPECT_FALSE(f->test_plow_all);
+    EXPECT_EQ(Level::GetFarmPaintedPixels(0), 55000);
+    f->test_grow_all = true;
+    Tick();
+    EXPECT_EQ(Level::GetPlantsStage(0), 2);
+}

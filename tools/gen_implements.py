@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Writes the implement, header and trailer prefabs of the roster
+(assets/Vehicles/<name>.json, ids 7-21 and 24-25) and the combine's unloading
+trigger (assets/Vehicles/point_unload_combine.json), which the combine
+prefabs include as a child.
+
+Every machine: a rigid body (kinematic while parked), a solid body collider
+(`trailer_collider`), a hitch trigger at the front with `TrailerAttach`, a
+working point, lights, a parking stand and an info plate. Implements add a
+working trigger across their width that meets the fields and the plants;
+grain trailers add the load heap and the wood and hay loads.
+
+Conventions: the machine faces +z; the hitch is at the front (+z), where the
+tractor's hitch collider (tag "Vehicle_Attach") meets the trigger. Headers
+sit in front of a combine, their hitch at the back (-z).
+
+Run from the repository root: python3 tools/gen_implements.py
+"""
+import json
+import os
+
+LIGHT_OFF = {"shader": "Standard", "color": "#5a1010"}
+
+
+def r(v):
+    return round(v, 3)
+
+
+def cube(name, pos, size, color, rot=None, mesh="cube", active=True):
+    e = {"name": name, "position": [r(p) for p in pos], "scale": [r(s) for s in size],
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    if rot:
+        e["rotation"] = list(rot)
+    if not active:
+        e["active"] = False
+    return e
+
+
+def lamp(root, name, pos, color):
+    glow = {"name": "Glow", "active": False, "scale": [0.25, 0.15, 0.05],
+            "components": [{"type": "MeshRenderer", "mesh": "cube", "color": color,
+                            "material": {"shader": "Unlit", "emission": [1, 1, 1]}, "castShadows": False}]}
+    return {"name": name, "position": list(pos),
+            "components": [{"type": "VehicleLight", "has_flares": True, "flares": [root + "/" + name + "/Glow"]}],
+            "children": [glow]}
+
+
+def wheel(name, pos, d, w):
+    return {"name": name, "position": list(pos), "children": [
+        cube("Tyre", (0, 0, 0), (d, w, d), "#222222", rot=(0, 0, 90), mesh="cylinder")]}
+
+
+def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None, wheels=True, header=False,
+            mass=900.0, only_combines=False, pickup=False):
+    """size = (width, height, length) of the body."""
+    w, h, l = size
+    root = name
+    body_y = h / 2 + 0.4
+    children = [
+        {"name": "Body", "position": [0, r(body_y), 0],
+         "components": [{"type": "BoxCollider", "size": [r(w), r(h), r(l)], "material": "implement"}],
+         "children": [cube("Frame", (0, 0, 0), (w, h, l), color)]},
+        {"name": "Hitch", "position": [0, 0.7, r(hitch_z)],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.2, 1.0]},
+                        {"type": "TrailerAttach", "only_combines": only_combines, "pickup_compatibility": pickup}],
+         "children": [cube("Drawbar", (0, 0, 0), (0.2, 0.15, 0.8), "#333333")]},
+        {"name": "WorkPoint", "position": [0, 0, 0]},
+        {"name": "Plate", "position": [r(w / 2 + 0.05), r(body_y + h / 2 + 0.5), 0],
+         "children": [cube("Sign", (0, 0, 0), (0.05, 0.5, 0.8), "#f2f2f2")]},
+        {"name": "Foot", "position": [0, 0.35, r(hitch_z - (0.6 if hitch_z > 0 else -0.6))],
+         "children": [cube("Leg", (0, 0, 0), (0.12, 0.7, 0.12), "#333333")]},
+    ]
+    rear = -l / 2 if not header else l / 2
+    lights = {
+        "stops": lamp(root, "StopLamp", (0, r(body_y), r(rear - 0.05)), "#ff2010"),
+        "blinkers_left": lamp(root, "BlinkerL", (r(-w / 2), r(body_y), r(rear - 0.05)), "#ffa010"),
+        "blinkers_right": lamp(root, "BlinkerR", (r(w / 2), r(body_y), r(rear - 0.05)), "#ffa010"),
+        "rear_lights": lamp(root, "ReverseLamp", (0, r(body_y - 0.2), r(rear - 0.05)), "#ffffff"),
+        "pozitii_spate": lamp(root, "PositionLamp", (0, r(body_y + 0.2), r(rear - 0.05)), "#c01010"),
+    }
+    if not header:
+        for k, v in lights.items():
+            children.append(v)
+            fields[k] = root + "/" + v["name"]
+    if work:
+        ww, wl = work
+        children.append({"name": "WorkArea", "position": [0, 0.8, 0],
+                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [r(ww), 2.4, r(wl)]}]})
+    if wheels:
+        d = min(1.1, h + 0.4)
+        wl_ = [root + "/WheelL0"]
+        wr_ = [root + "/WheelR0"]
+        children.append(wheel("WheelL0", (r(-w / 2 - 0.2), r(d / 2), r(-l / 4)), d, 0.4))
+        children.append(wheel("WheelR0", (r(w / 2 + 0.2), r(d / 2), r(-l / 4)), d, 0.4))
+        fields["rotable_wheels_L"] = wl_
+        fields["rotable_wheels_R"] = wr_
+    if extra:
+        children += extra
+    comp_entry = {"type": comp, "trailer_id": tid, "center_of_trailer": root + "/WorkPoint",
+                  "trailer_collider": root + "/Body", "info_plate": root + "/Plate", "foot": root + "/Foot",
+                  "swing_axis": [0, 1, 0], "swing_limit1": 60, "swing_limit2": 8,
+                  "high_twist": 8, "low_twist": -8, "icon_minimap": "Vehicles/icon_implement"}
+    if header:
+        comp_entry["isHeader"] = True
+        comp_entry["swing_limit1"] = 0
+        comp_entry["swing_limit2"] = 0
+        comp_entry["high_twist"] = 0
+        comp_entry["low_twist"] = 0
+    comp_entry.update(fields)
+    return {"name": root, "layer": 9,
+            "components": [{"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5},
+                           comp_entry],
+            "children": children}
+
+
+def plough(name, tid, width, brush, color):
+    # Working trigger just behind the hitch; the shares cover `width` metres.
+    extra = [cube("Share%d" % i, (r(-width / 2 + (i + 0.5) * width / 5), 0.35, -0.4), (0.25, 0.5, 1.6), "#777777",
+                  rot=(25, 0, 0)) for i in range(5)]
+    return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2},
+                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra, wheels=False, mass=700)
+
+
+def seeder(name, tid, width, brush, color):
+    extra = [cube("Hopper", (0, 1.35, 0.2), (width * 0.9, 0.9, 1.2), "#d0d0c8")]
+    return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2},
+                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra, mass=900)
+
+
+def sprayer(name, tid, width, color):
+    nozzles = []
+    ps = []
+    for i in range(3):
+        n = "Spray%d" % i
+        x = -width / 2 + (i + 0.5) * width / 3
+        nozzles.append({"name": n, "position": [r(x), 0.9, -1.4], "rotation": [180, 0, 0],
+                        "components": [{"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 0.8,
+                                        "startSpeed": 3, "startSize": 0.4, "emissionRate": 40, "coneAngle": 35,
+                                        "startColor": [0.85, 0.9, 1.0, 0.5], "maxParticles": 60}]})
+        ps.append(name + "/" + n)
+    extra = [cube("Tank", (0, 1.3, 0.2), (1.6, 1.2, 2.0), "#e8e8e8", mesh="cylinder", rot=(90, 0, 0)),
+             cube("Boom", (0, 1.0, -1.4), (width, 0.1, 0.1), "#444444")] + nozzles
+    return machine(name, "Sprayer", tid, {"spray_particles": ps, "work_high_twist": 3, "work_low_twist": -3},
+                   (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=1100)
+
+
+def header(name, comp, tid, width, color, reel):
+    extra = []
+    fields = {}
+    if reel:
+        extra.append({"name": "Reel", "position": [0, 1.3, 0.6], "rotation": [0, 0, 90],
+                      "children": [cube("Bat%d" % i, (0, 0, 0), (0.12, width, 0.12), "#c8a030",
+                                        rot=(i * 60, 0, 0)) for i in range(3)]})
+        fields["spiner"] = name + "/Reel"
+    else:
+        extra += [cube("Snout%d" % i, (r(-width / 2 + (i + 0.5) * width / 6), 0.6, 1.2), (0.5, 0.5, 1.4), color,
+                       mesh="wedge") for i in range(6)]
+    return machine(name, comp, tid, fields, (width, 0.8, 2.0), color, -1.4, work=(width, 2.6), extra=extra,
+                   wheels=False, header=True, mass=600, only_combines=True)
+
+
+def grain_trailer(name, tid, size, cap, color, height, pickup=False):
+    w, h, l = size
+    root = name
+    bed_top = h + 0.4
+    extra = [
+        cube("WallL", (r(-w / 2), r(bed_top + 0.6), 0), (0.1, 1.2, l), color),
+        cube("WallR", (r(w / 2), r(bed_top + 0.6), 0), (0.1, 1.2, l), color),
+        cube("WallF", (0, r(bed_top + 0.6), r(l / 2)), (w, 1.2, 0.1), color),
+        cube("WallB", (0, r(bed_top + 0.6), r(-l / 2)), (w, 1.2, 0.1), color),
+        # The heap rises along its mount's -z, which points up.
+        {"name": "HeapMount", "position": [0, r(bed_top), 0], "rotation": [90, 0, 0], "children": [
+            {"name": "Heap", "active": False, "position": [0, 0, 0.05],
+             "children": [cube("Grain", (0, 0, 0), (w - 0.2, l - 0.2, 0.1), "#d9b44a", rot=(0, 0, 0))]}]},
+        {"name": "Logs", "active": False, "position": [0, r(bed_top + 0.5), 0], "children": [
+            cube("Log%d" % i, (r(-w / 3 + i * w / 3), 0, 0), (0.5, l * 0.45, 0.5), "#7a5230", mesh="cylinder",
+                 rot=(90, 0, 0)) for i in range(3)]},
+        {"name": "Hays", "active": False, "position": [0, r(bed_top + 0.6), 0], "children": [
+            cube("Bale%d" % i, (0, 0, r(-l / 3 + i * l / 3)), (1.2, w * 0.8, 1.2), "#e8d27a", mesh="cylinder",
+                 rot=(0, 0, 90)) for i in range(3)]},
+        {"name": "Stream", "position": [0, r(bed_top), r(-l / 2 - 0.2)], "rotation": [150, 0, 0],
+         "components": [{"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.0, "startSpeed": 2,
+                         "gravityModifier": 1, "startSize": 0.3, "emissionRate": 60,
+                         "startColor": "#d9b44a", "maxParticles": 80}]},
+    ]
+    fields = {"trailer_load_capacity": cap, "height_multiplier": height, "pamant_bena": root + "/HeapMount/Heap",
+              "init_pos_pamant": [0, 0, 0.05], "Logs": root + "/Logs", "Hays": root + "/Hays",
+              "remorca_particles": root + "/Stream"}
+    return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=2500, pickup=pickup)
+
+
+def wood_trailer(name, tid, size, color):
+    w, h, l = size
+    root = name
+    extra = [cube("Stake%d" % i, (r(s * w / 2), r(h + 1.0), r(z)), (0.12, 1.4, 0.12), "#444444")
+             for i, (s, z) in enumerate([(-1, l / 3), (1, l / 3), (-1, -l / 3), (1, -l / 3)])]
+    extra.append({"name": "Logs", "active": False, "position": [0, r(h + 0.9), 0], "children": [
+        cube("Log%d" % i, (r(-w / 3 + i * w / 3), 0, 0), (0.55, l * 0.45, 0.55), "#7a5230", mesh="cylinder",
+             rot=(90, 0, 0)) for i in range(3)]})
+    return machine(name, "Trailer", tid, {"Logs": root + "/Logs"}, size, color, l / 2 + 1.6, extra=extra,
+                   mass=3500, pickup=False)
+
+
+def unload_point():
+    # The place beside the combine where a trailer stands to take the grain:
+    # a child of the combine's root (the trailer finds the combine as the
+    # trigger's parent). Its marker is the combine's `combine_unload_point`.
+    return {"name": "UnloadPoint", "tag": "point_unload_combine", "position": [-4.5, 1.5, -1.0],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [4.0, 3.0, 6.0]}],
+            "children": [cube("Marker", (0, 1.8, 0), (3.6, 0.05, 5.6), "#f2c230", active=False)]}
+
+
+def icon():
+    return {"name": "icon_implement", "layer": 12,
+            "components": [{"type": "MeshRenderer", "mesh": "cube", "color": "#f2f2f2",
+                            "material": {"shader": "Unlit"}, "castShadows": False}],
+            "scale": [4, 0.2, 4]}
+
+
+PREFABS = [
+    plough("plug0", 7, 3.0, 15, "#c0392b"),
+    plough("plug1", 8, 4.0, 18, "#2e86c1"),
+    plough("plug2", 9, 5.0, 22, "#27ae60"),
+    seeder("semanatoare0", 10, 3.0, 15, "#d35400"),
+    seeder("semanatoare1", 11, 4.0, 18, "#16a085"),
+    seeder("semanatoare2", 12, 6.0, 24, "#8e44ad"),
+    grain_trailer("remorca0", 13, (2.4, 0.6, 5.0), 100, "#c0392b", 1.0),
+    grain_trailer("remorca1", 14, (2.5, 0.6, 6.0), 150, "#2e86c1", 1.1),
+    grain_trailer("remorca2", 15, (2.4, 0.6, 5.0), 100, "#7f8c8d", 1.0, pickup=True),
+    sprayer("sprayer0", 16, 12.0, "#f1c40f"),
+    sprayer("sprayer1", 17, 16.0, "#27ae60"),
+    header("corn_small", "CornHeader", 18, 10.0, "#c0392b", False),
+    header("corn_big", "CornHeader", 19, 12.0, "#27ae60", False),
+    header("wheat_small", "WheatHeader", 20, 10.0, "#c0392b", True),
+    header("wheat_big", "WheatHeader", 21, 12.0, "#27ae60", True),
+    wood_trailer("trailer0", 24, (2.5, 1.0, 9.0), "#555555"),
+    grain_trailer("trailer1", 25, (2.5, 1.0, 9.0), 200, "#34495e", 1.2),
+]
+
+
+def write(root, name, data):
+    path = os.path.join(root, "assets", "Vehicles", name + ".json")
+    with open(path + ".tmp", "w") as f:
+        f.write(json.dumps(data, indent=1) + "\n")
+    os.replace(path + ".tmp", path)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    os.makedirs(os.path.join(root, "assets", "Vehicles"), exist_ok=True)
+    for p in PREFABS:
+        write(root, p["name"], p)
+    write(root, "point_unload_combine", unload_point())
+    write(root, "icon_implement", icon())
+    print("wrote", len(PREFABS) + 2, "prefabs")
+
+
+if __name__ == "__main__":
+    main()
