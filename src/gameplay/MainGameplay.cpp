@@ -402,7 +402,9 @@ std::string MainGameplay::Clock24() const {
 std::string MainGameplay::Clock24Text(float hour) {
     if (!std::isfinite(hour)) hour = 0;
     int hours = static_cast<int>(hour);
-    int minutes = static_cast<int>((hour - static_cast<float>(hours)) * 100) * 60 / 100;
+    // A hair over the hundredths, so that 7.05 reads as 5 hundredths and not
+    // 4.99999 of them.
+    int minutes = static_cast<int>((hour - static_cast<float>(hours)) * 100 + 1e-3f) * 60 / 100;
     char buf[16];
     int n = 0;
     auto put = [&](int v) {
