@@ -38,6 +38,8 @@ class Trailer;
 class VehicleController;
 class VehicleLight;
 class WheelCollider;
+struct Prefab;
+struct Quaternion;
 
 class Vehicle : public Behaviour {
 public:
@@ -192,6 +194,8 @@ public:
     WheelCollider* Wheel(int i) const;
     // Current heading (yaw) in degrees.
     float Heading() const;
+    // A whole number with thousands grouped ("#,###"; 0 gives "").
+    static std::string FormatThousands(int value);
 
     // ---- Engine callbacks ----
     void Configure(Config& cfg) override;
@@ -206,6 +210,10 @@ public:
 private:
     Routine StopSequence();
     void SplashWater();
+    void PlaceSplash(const Prefab* prefab, const Vector3& pos, const Quaternion& rot);
+    // Enter and exit of a world trigger, counted over this vehicle's colliders;
+    // true when the trigger is entered first or left last.
+    bool CountOverlap(Collider& other, int delta);
     void SetImplementLight(const Ref<VehicleLight> Trailer::*light, bool on);
     void SetLights(const std::vector<Ref<VehicleLight>>& lights, bool on);
     void UpdateIndicators();
@@ -217,6 +225,13 @@ private:
     static constexpr int kSplashCopies = 16;
     std::array<Ref<GameObject>, kSplashCopies> splash_{};
     int nextSplash_ = 0;
+    std::vector<ParticleSystem*> splashSystems_;  // scratch, kept to avoid allocating
+    struct Overlap {
+        Ref<Collider> collider;
+        int count = 0;
+    };
+    static constexpr int kOverlapSlots = 8;
+    std::array<Overlap, kOverlapSlots> overlaps_{};
 };
 
 } // namespace furrow

@@ -31,6 +31,7 @@ public:
 
 private:
     bool on_ = false;
+    bool applied_ = false;  // TurnLight has set the look at least once
 };
 
 } // namespace furrow

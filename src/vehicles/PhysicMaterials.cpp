@@ -1,0 +1,51 @@
+#include "vehicles/PhysicMaterials.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Config.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace furrow {
+
+FURROW_COMPONENT(PhysicMaterials)
+
+namespace {
+void ReadMaterial(Config& cfg, const char* key, PhysicMaterial*& out) {
+    std::string name;
+    if (cfg.Read(key, name) && !name.empty()) out = PhysicMaterial::Get(name);
+}
+} // namespace
+
+void PhysicMaterials::Configure(Config& cfg) {
+    ReadMaterial(cfg, "track", track);
+    cfg.Read("trackGrip", trackGrip);
+    cfg.Read("trackRollingFriction", trackRollingFriction);
+    cfg.Read("trackStaticFriction", trackStaticFriction);
+    ReadMaterial(cfg, "grass", grass);
+    cfg.Read("grassGrip", grassGrip);
+    cfg.Read("grassRollingFriction", grassRollingFriction);
+    cfg.Read("grassStaticFriction", grassStaticFriction);
+    ReadMaterial(cfg, "sand", sand);
+    cfg.Read("sandGrip", sandGrip);
+    cfg.Read("sandRollingFriction", sandRollingFriction);
+    cfg.Read("sandStaticFriction", sandStaticFriction);
+    ReadMaterial(cfg, "offRoad", offRoad);
+    cfg.Read("offRoadGrip", offRoadGrip);
+    cfg.Read("offRoadRollingFriction", offRoadRollingFriction);
+    cfg.Read("offRoadStaticFriction", offRoadStaticFriction);
+}
+
+void PhysicMaterials::Awake() { Apply(); }
+
+void PhysicMaterials::Apply() const {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) return;
+    auto set = [world](const PhysicMaterial* m, float grip, float rolling, float stat) {
+        if (m) world->SetWheelSurface(m, WheelSurface{grip, rolling, stat});
+    };
+    set(track, trackGrip, trackRollingFriction, trackStaticFriction);
+    set(grass, grassGrip, grassRollingFriction, grassStaticFriction);
+    set(sand, sandGrip, sandRollingFriction, sandStaticFriction);
+    set(offRoad, offRoadGrip, offRoadRollingFriction, offRoadStaticFriction);
+}
+
+} // namespace furrow

@@ -1,0 +1,43 @@
+#include "vehicles/ShowerEffect.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Config.h"
+#include "platform/core/Time.h"
+#include "platform/math/Color.h"
+#include "platform/render/scene/Material.h"
+#include "platform/render/scene/Screen.h"
+#include "platform/render/scene/Texture.h"
+
+namespace furrow {
+
+FURROW_COMPONENT(ShowerEffect)
+
+void ShowerEffect::Configure(Config& cfg) {
+    cfg.Read("shader", shader);
+    Texture::Read(cfg, "NormalMap", NormalMap);
+    cfg.Read("alpha", alpha);
+    cfg.Read("intensity", intensity);
+    cfg.Read("scrollSpeed", scrollSpeed);
+}
+
+void ShowerEffect::Awake() {
+    if (shader.empty()) shader = "ShowerEffectShader";
+    if (!NormalMap) NormalMap = Texture::Load("NormShower");
+    material_ = Material::Create(shader);
+    material_->SetTexture("_NormalTex", NormalMap);
+}
+
+void ShowerEffect::Update() { scrollPos += Time::deltaTime * scrollSpeed; }
+
+void ShowerEffect::OnRenderImage() {
+    if (!material_) return;
+    material_->SetTexture("_NormalTex", NormalMap);
+    material_->SetFloat("_Intensity", intensity);
+    material_->SetFloat("_Alpha", alpha);
+    float w = NormalMap && NormalMap->width() > 0 ? static_cast<float>(NormalMap->width()) : 1.0f;
+    float h = NormalMap && NormalMap->height() > 0 ? static_cast<float>(NormalMap->height()) : 1.0f;
+    // (x offset, y offset, x tiling, y tiling) packed as a colour-sized vector.
+    material_->SetColor("_OffsetScale", Color{0.0f, scrollPos, static_cast<float>(Screen::width()) / w,
+                                              static_cast<float>(Screen::height()) / h});
+}
+
+} // namespace furrow
