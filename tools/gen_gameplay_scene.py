@@ -431,7 +431,6 @@ def world():
                       {"name": "CamPos3", "position": [8, 6, -14], "rotation": [12, -30, 0]}]},
         {"name": "Minimap", "components": [{"type": "Minimap", "main": "MainGameplay",
                                              "destination_point": "Minimap/Destination",
-                                             "line_renderer": "Minimap/RouteLine",
                                              "gps_truck": "Minimap/gps_truck",
                                              "minimap_camera": "Minimap/MinimapCamera",
                                              "cam_zoom_point_0": "Minimap/gps_truck/Zoom0",

@@ -289,14 +289,14 @@ void MainGameplay::ListenToWidgets() {
 
 // ---------------------------------------------------------------- opening
 
+bool MainGameplay::LoadFinished() const { return !loading_ || loading_->isDone || loading_->failed; }
+
 Routine MainGameplay::Init() {
     paused = false;
     Parts::SetMasterVolume(0);
     map_id = 0;
-    {
-        AsyncOperationPtr op = Engine::Get().LoadSceneAsync("Maps/Map" + std::to_string(map_id), LoadSceneMode::Additive);
-        co_await WaitUntil{[op] { return !op || op->isDone || op->failed; }};
-    }
+    loading_ = Engine::Get().LoadSceneAsync("Maps/Map" + std::to_string(map_id), LoadSceneMode::Additive);
+    co_await WaitUntil{[this] { return LoadFinished(); }};
     if (GameObject* root = GameObject::Find("Map" + std::to_string(map_id))) {
         tempMap = root;
         map = root->GetComponent<Map>();
@@ -304,8 +304,8 @@ Routine MainGameplay::Init() {
     if (!map) Log::Error("gameplay: the map scene 'Maps/Map{}' has no Map descriptor; playing without it", map_id);
     WeatherTime();
     if (Level::GetDeviceRange() > 0) {
-        AsyncOperationPtr op = Engine::Get().LoadSceneAsync("Map" + std::to_string(map_id) + "_B", LoadSceneMode::Additive);
-        co_await WaitUntil{[op] { return !op || op->isDone || op->failed; }};
+        loading_ = Engine::Get().LoadSceneAsync("Map" + std::to_string(map_id) + "_B", LoadSceneMode::Additive);
+        co_await WaitUntil{[this] { return LoadFinished(); }};
     }
     if (Level::GetSavedOnce() != 0) SpawnSavedItems();
     else SpawnStartingVehicles();

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -253,6 +254,9 @@ private:
     // one shown.
     void SetNumber(UILabel* label, int value, int& shown, const char* suffix);
     void ListenToWidgets();
+    bool LoadFinished() const;
+
+    AsyncOperationPtr loading_;  // the scene load the opening waits for
 
     Vector2 joystick_left_offset_{};  // drag from where the left stick was pressed
 

@@ -1,6 +1,7 @@
 #include "gameplay/Map.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "fieldwork/Farm.h"
 
 namespace furrow {
 
@@ -15,6 +16,7 @@ void Map::Configure(Config& cfg) {
     cfg.Read("spawnpoints_start", spawnpoints_start);
     cfg.Read("spawnpoints_new_purchased", spawnpoints_new_purchased);
     cfg.Read("rescue_points", rescue_points);
+    cfg.Read("farms", farms);
     cfg.Read("sellpoints", sellpoints);
     cfg.Read("farm_levels", farm_levels);
     cfg.Read("animalspawn_chicken", animalspawn_chicken);

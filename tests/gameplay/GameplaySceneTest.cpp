@@ -82,6 +82,7 @@ TEST_F(SceneWalk, EveryHandlerOfBothTablesIsBoundToAButton) {
 
 TEST_F(SceneWalk, ScriptedTapsReachHiddenButtons) {
     // The seed panel starts hidden; a tap on its button still reaches the handler.
+    engine.Tick(1.0f / 60);  // panels that start hidden are put away before the first frame
     InputButton* b = InputButton::FindBound("BtnDrivingMode2");
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->gameObject()->activeInHierarchy());

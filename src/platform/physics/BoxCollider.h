@@ -13,9 +13,6 @@ public:
     // Content fields: size, plus those of Collider.
     void Configure(Config& c) override;
 
-protected:
-    Vector3 LocalHalfExtents(const Vector3& scale) const override;
-
 private:
     Vector3 size_{1, 1, 1};
 };

@@ -19,9 +19,6 @@ public:
     // Content fields: radius, height, direction, plus those of Collider.
     void Configure(Config& c) override;
 
-protected:
-    Vector3 LocalHalfExtents(const Vector3& scale) const override;
-
 private:
     float radius_ = 0.5f;
     float height_ = 2.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace furrow {
@@ -75,6 +76,8 @@ public:
 private:
     friend class PhysicsWorld;
     void Changed(bool rebuild);
+    // Takes the joint's frame on both bodies from their current poses.
+    void Snapshot();
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_{};
     Vector3 connectedAnchor_{};
@@ -86,6 +89,11 @@ private:
     SoftJointLimit swing2_{40, 0, 0};
     bool autoConfigure_ = true;
     bool enableCollision_ = false;
+    // The joint frame in this body's object frame and in the connected
+    // body's object frame (world frame without one), from Snapshot.
+    Vector3 frameAPos_{}, frameBPos_{};
+    Quaternion frameARot_{}, frameBRot_{};
+    bool snapshotTaken_ = false;
     int slot_ = -1;  // the world's record of this joint while registered
 };
 

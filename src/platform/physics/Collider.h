@@ -55,9 +55,6 @@ public:
 protected:
     // Subclasses call this when their size changes.
     void ShapeChanged();
-    // Shape in the object's frame scaled by scale, as half extents of the
-    // local box around it (for bounds).
-    virtual Vector3 LocalHalfExtents(const Vector3& scale) const = 0;
 
 private:
     friend class PhysicsWorld;

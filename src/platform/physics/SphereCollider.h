@@ -13,9 +13,6 @@ public:
     // Content fields: radius, plus those of Collider.
     void Configure(Config& c) override;
 
-protected:
-    Vector3 LocalHalfExtents(const Vector3& scale) const override;
-
 private:
     float radius_ = 0.5f;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace furrow {
 
@@ -55,9 +56,9 @@ protected:
 private:
     void Bind() const;
     void ReleaseWheels();
-    mutable Drivetrain* drivetrain_ = nullptr;
-    mutable Axles* axles_ = nullptr;
-    mutable Rigidbody* body_ = nullptr;
+    mutable Ref<Drivetrain> drivetrain_;
+    mutable Ref<Axles> axles_;
+    mutable Ref<Rigidbody> body_;
     mutable bool bound_ = false;
     float steering_ = 0, throttle_ = 0, brake_ = 0, handbrake_ = 0, clutchInput_ = 0;
     float steerTarget_ = 0, throttleTarget_ = 0, brakeTarget_ = 0;

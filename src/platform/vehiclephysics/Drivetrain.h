@@ -86,7 +86,7 @@ public:
     void Awake() override;
 
 private:
-    void AutoShift(float drivelineRPM);
+    void AutoShift(float drivelineRPM, bool clutchClosed);
     float omega_ = 0;          // engine, radians per second
     float clutch_ = 1;
     float forwardSpeed_ = 0;

@@ -1,0 +1,208 @@
+#pragma once
+// Inside of the physics world: the Bullet objects behind colliders, bodies,
+// joints and wheels, and the pair bookkeeping that turns Bullet's contacts
+// into trigger and collision callbacks. Only the physics sources include it.
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace furrow {
+
+class CharacterJoint;
+class Rigidbody;
+class WheelCollider;
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What kind of thing a Bullet collision object stands for (its user index 2).
+enum ObjectType : int { kObjectCollider = 1, kObjectBody = 2 };
+
+enum class ColliderKind : uint8_t {
+    None,           // not in the world (pending)
+    Static,         // solid, no body: its own static object
+    StaticTrigger,  // trigger, no body: broadphase only, in the fixed tree
+    BodySolid,      // a child shape of its body's compound
+    BodyTrigger,    // trigger of a body: its own object that follows the body
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;  // null: free slot
+    uint32_t gen = 0;
+    ColliderKind kind = ColliderKind::None;
+    int body = -1;
+    btCollisionObject* object = nullptr;  // Static, StaticTrigger, BodyTrigger
+    btCollisionShape* shape = nullptr;
+    btTransform local = btTransform::getIdentity();  // body kinds: pose in the body's frame
+    uint32_t seenVersion = 0;
+    int layer = 0;
+    int triggerPairs = 0;      // overlapping trigger pairs this collider is in
+    bool queued = false;       // in the world's dirty list
+    bool rebuild = true;       // shape or kind must be made again
+    bool moved = false;        // static: pose changed
+};
+
+struct BodyRec {
+    Rigidbody* body = nullptr;  // null: free slot
+    uint32_t gen = 0;
+    btRigidBody* rb = nullptr;
+    btCompoundShape* compound = nullptr;
+    btCollisionShape* placeholder = nullptr;  // shape of a body without solid colliders
+    std::vector<int> solids;    // collider slots, in compound child order
+    std::vector<int> triggers;  // collider slots
+    Vector3 com{};              // centre of mass, object frame
+    uint32_t seenVersion = 0;
+    uint32_t layerBits = 0;
+    int depth = 0;              // in the transform hierarchy (parents write their pose first)
+    bool inWorld = false;
+    bool queued = false;
+    bool rebuild = true;        // compound, mass or kind must be made again
+    bool kinematicMove = false; // MovePosition/MoveRotation pending or done this step
+    btTransform moveTarget = btTransform::getIdentity();
+    btVector3 preVelocity{0, 0, 0};
+    btVector3 preAngular{0, 0, 0};
+};
+
+struct JointRec {
+    CharacterJoint* joint = nullptr;
+    btGeneric6DofSpring2Constraint* constraint = nullptr;
+    int bodyA = -1, bodyB = -1;
+    bool queued = false;
+    bool rebuild = true;
+};
+
+struct WheelRec {
+    WheelCollider* wheel = nullptr;
+    int body = -1;
+    bool resolve = true;
+};
+
+enum class EventType : uint8_t { TriggerExit, TriggerEnter, Collision };
+
+struct PairEvent {
+    EventType type;
+    int a, b;
+    uint32_t genA, genB;
+    int contact;  // index into contacts_ (collision), else -1
+    bool dead;
+};
+
+// A collision as seen by side a of its pair; side b's view is mirrored.
+struct ContactRecord {
+    int count = 0;
+    ContactPoint points[Collision::kMaxContacts];  // normal from b towards a
+    Vector3 relativeVelocity{};                     // b's velocity minus a's
+    Vector3 impulse{};                              // on a
+};
+
+struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilterCallback {
+    explicit Impl(Engine& e);
+    ~Impl();
+
+    Engine& engine;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<ColliderRec> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyRec> bodies;
+    std::vector<int> freeBodies;
+    std::vector<JointRec> joints;
+    std::vector<int> freeJoints;
+    std::vector<WheelRec> wheels;
+    std::vector<int> freeWheels;
+
+    std::vector<int> dirtyColliders, dirtyBodies, dirtyJoints;
+    std::vector<int> writeOrder;  // body slots, parents first
+    bool writeOrderDirty = false;
+    bool needFlush = false;
+
+    // Overlapping trigger pairs and touching solid pairs (sorted keys).
+    std::vector<uint64_t> triggerPairs, touchPairs;
+    std::vector<uint64_t> newTriggerPairs, newTouchPairs;
+    std::vector<PairEvent> events;
+    std::vector<ContactRecord> contacts;
+    std::vector<std::pair<uint64_t, int>> newTouchContacts;  // key -> contact index of new touches
+    size_t deliverIndex = 0;
+    bool delivering = false;
+
+    uint32_t collideMask[32];
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    std::unordered_map<const PhysicMaterial*, WheelSurface> surfaces;
+    int activeWheels = 0;
+    int staticTriggerCount = 0;
+
+    // btOverlapFilterCallback
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    // Transform::MoveListener (static colliders)
+    void OnTransformMoved(Transform& t) override;
+
+    bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
+    bool LayerBitsCollide(uint32_t a, uint32_t b) const;
+
+    // Records.
+    void QueueCollider(int slot);
+    void QueueBody(int slot);
+    void QueueJoint(int slot);
+    void Flush();
+    void BuildCollider(int slot);
+    void TearDownCollider(int slot);
+    void BuildBody(int slot);
+    void TearDownBody(int slot, bool keepRigidBody);
+    void BuildJoint(int slot);
+    void TearDownJoint(int slot);
+    int ResolveBody(const Collider* c) const;
+    int ResolveBody(const Component* c) const;
+    void SyncBodiesFromTransforms();
+    void SyncBodyChildren(BodyRec& b);
+    void WriteBodiesToTransforms();
+    void UpdateWriteOrder();
+    btTransform BodyFrameFromTransform(const BodyRec& b) const;
+    void TeleportBody(BodyRec& b);
+    void PlaceBodyTriggers(BodyRec& b);
+    void MoveStaticProxy(ColliderRec& r);
+    void ApplyBodyMaterial(BodyRec& b);
+
+    // Pairs.
+    int ColliderOf(const btCollisionObject* o, int childIndex) const;
+    void CollectPairs();
+    void RemovePairsOf(int slot);
+    void KillEventsOf(int slot);
+    void Deliver(const PairEvent& e);
+    void DeliverTrigger(Collider* self, Collider* other, bool enter);
+
+    // Wheels.
+    void StepWheels(float dt);
+    void StepWheel(WheelRec& w, float dt);
+
+    // Queries.
+    bool QueryAccepts(const ColliderRec& r, int layerMask, bool triggers) const;
+    bool RaycastClosest(const Vector3& origin, const Vector3& dir, float maxDistance, int layerMask, bool triggers,
+                        int excludeBody, RaycastHit& hit);
+
+    static Impl* current;
+};
+
+inline uint64_t PairKey(int a, int b) {
+    uint32_t lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);
+    return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+inline int PairLo(uint64_t k) { return static_cast<int>(k >> 32); }
+inline int PairHi(uint64_t k) { return static_cast<int>(k & 0xffffffffu); }
+
+} // namespace furrow

@@ -1,0 +1,9 @@
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Collider.h"
+
+namespace furrow {
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
+} // namespace furrow
