@@ -12,13 +12,6 @@ FURROW_COMPONENT(CharacterJoint)
 
 namespace {
 
-Rigidbody* OwnBody(const Component* c) {
-    for (GameObject* g = c->gameObject(); g; g = g->parentObject())
-        if (auto* rb = g->GetComponent<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
-
 // Rotation whose x axis is the twist axis and whose y axis is the swing axis.
 Quaternion JointBasis(Vector3 twist, Vector3 swing) {
     if (twist.sqrMagnitude() < 1e-10f) twist = Vector3::right();
@@ -64,7 +57,7 @@ CharacterJoint::~CharacterJoint() {
 void CharacterJoint::Snapshot() {
     Transform* jt = transform();
     if (!jt) return;
-    Rigidbody* a = OwnBody(this);
+    Rigidbody* a = Rigidbody::AttachedTo(*this);
     Vector3 worldPos = jt->TransformPoint(anchor_);
     Quaternion worldRot = jt->rotation() * JointBasis(axis_, swingAxis_);
     Transform* at = a ? a->transform() : jt;

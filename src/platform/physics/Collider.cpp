@@ -40,12 +40,7 @@ void Collider::ShapeChanged() {
 
 int Collider::layer() const { return gameObject()->layer(); }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (GameObject* g = gameObject(); g; g = g->parentObject())
-        if (auto* rb = g->GetComponent<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return Rigidbody::AttachedTo(*this); }
 
 Bounds Collider::bounds() const { return ColliderGeometry::Of(*this).WorldBounds(); }
 

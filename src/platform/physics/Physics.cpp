@@ -166,11 +166,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return hits;
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask,
-                                   QueryTriggerInteraction triggers) {
-    results.clear();
+// Colliders touching a sphere, into out (or only whether there is one).
+static bool SphereQuery(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                        std::vector<Collider*>* out) {
     PhysicsWorld::Impl* I = World();
-    if (!I || !(radius >= 0)) return 0;
+    if (!I || !(radius >= 0)) return false;
     PrepareQueries(*I);
     AabbCollector cb;
     cb.impl = I;
@@ -178,9 +178,17 @@ int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vec
     cb.radius = radius;
     cb.mask = layerMask;
     cb.triggers = HitsTriggers(triggers, *I);
-    cb.out = &results;
+    cb.out = out;
+    cb.stopAtFirst = out == nullptr;
     btVector3 r(radius, radius, radius);
     I->broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+    return cb.any;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+    results.clear();
+    SphereQuery(center, radius, layerMask, triggers, &results);
     return static_cast<int>(results.size());
 }
 
@@ -192,19 +200,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 }
 
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    PhysicsWorld::Impl* I = World();
-    if (!I || !(radius >= 0)) return false;
-    PrepareQueries(*I);
-    AabbCollector cb;
-    cb.impl = I;
-    cb.center = center;
-    cb.radius = radius;
-    cb.mask = layerMask;
-    cb.triggers = HitsTriggers(triggers, *I);
-    cb.stopAtFirst = true;
-    btVector3 r(radius, radius, radius);
-    I->broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
-    return cb.any;
+    return SphereQuery(center, radius, layerMask, triggers, nullptr);
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -103,12 +103,7 @@ bool CloseTransforms(const btTransform& a, const btTransform& b) {
     return std::fabs(qa.dot(qb)) > 1 - 1e-7f;
 }
 
-Rigidbody* LiveBodyOf(const Component* c) {
-    for (GameObject* g = c->gameObject(); g; g = g->parentObject())
-        if (auto* rb = g->GetComponent<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
+Rigidbody* LiveBodyOf(const Component* c) { return Rigidbody::AttachedTo(*c); }
 
 template <typename F> void ForEachLiveBehaviour(GameObject* go, F&& f) {
     Ref<GameObject> alive(go);
@@ -302,33 +297,16 @@ void PhysicsWorld::Impl::OnTransformMoved(Transform& t) {
 
 // ------------------------------------------------------------------ records
 
-void PhysicsWorld::Impl::QueueCollider(int slot) {
-    ColliderRec& r = colliders[static_cast<size_t>(slot)];
-    if (!r.queued) {
-        r.queued = true;
-        dirtyColliders.push_back(slot);
-    }
-    needFlush = true;
-}
+void PhysicsWorld::Impl::QueueCollider(int slot) { Enqueue(colliders[static_cast<size_t>(slot)], slot, dirtyColliders); }
 
 void PhysicsWorld::Impl::QueueBody(int slot) {
-    BodyRec& b = bodies[static_cast<size_t>(slot)];
-    b.rebuild = true;
-    if (!b.queued) {
-        b.queued = true;
-        dirtyBodies.push_back(slot);
-    }
-    needFlush = true;
+    bodies[static_cast<size_t>(slot)].rebuild = true;
+    Enqueue(bodies[static_cast<size_t>(slot)], slot, dirtyBodies);
 }
 
 void PhysicsWorld::Impl::QueueJoint(int slot) {
-    JointRec& j = joints[static_cast<size_t>(slot)];
-    j.rebuild = true;
-    if (!j.queued) {
-        j.queued = true;
-        dirtyJoints.push_back(slot);
-    }
-    needFlush = true;
+    joints[static_cast<size_t>(slot)].rebuild = true;
+    Enqueue(joints[static_cast<size_t>(slot)], slot, dirtyJoints);
 }
 
 int PhysicsWorld::Impl::ResolveBody(const Component* c) const {
@@ -339,18 +317,8 @@ int PhysicsWorld::Impl::ResolveBody(const Collider* c) const { return ResolveBod
 
 void PhysicsWorld::AddCollider(Collider* c) {
     Impl& I = *impl_;
-    int slot;
-    if (!I.freeColliders.empty()) {
-        slot = I.freeColliders.back();
-        I.freeColliders.pop_back();
-    } else {
-        slot = static_cast<int>(I.colliders.size());
-        I.colliders.emplace_back();
-    }
+    int slot = TakeFreshSlot(I.colliders, I.freeColliders);
     ColliderRec& r = I.colliders[static_cast<size_t>(slot)];
-    uint32_t gen = r.gen + 1;
-    r = ColliderRec{};
-    r.gen = gen;
     r.collider = c;
     r.layer = c->layer();
     c->slot_ = slot;
@@ -412,18 +380,8 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
     Impl& I = *impl_;
-    int slot;
-    if (!I.freeBodies.empty()) {
-        slot = I.freeBodies.back();
-        I.freeBodies.pop_back();
-    } else {
-        slot = static_cast<int>(I.bodies.size());
-        I.bodies.emplace_back();
-    }
+    int slot = TakeFreshSlot(I.bodies, I.freeBodies);
     BodyRec& r = I.bodies[static_cast<size_t>(slot)];
-    uint32_t gen = r.gen + 1;
-    r = BodyRec{};
-    r.gen = gen;
     r.body = b;
     b->slot_ = slot;
     I.QueueBody(slot);
@@ -467,14 +425,7 @@ void PhysicsWorld::BodyChanged(Rigidbody* b) {
 
 void PhysicsWorld::AddJoint(CharacterJoint* j) {
     Impl& I = *impl_;
-    int slot;
-    if (!I.freeJoints.empty()) {
-        slot = I.freeJoints.back();
-        I.freeJoints.pop_back();
-    } else {
-        slot = static_cast<int>(I.joints.size());
-        I.joints.emplace_back();
-    }
+    int slot = TakeSlot(I.joints, I.freeJoints);
     I.joints[static_cast<size_t>(slot)] = JointRec{};
     I.joints[static_cast<size_t>(slot)].joint = j;
     j->slot_ = slot;
@@ -493,14 +444,7 @@ void PhysicsWorld::RemoveJoint(CharacterJoint* j) {
 
 void PhysicsWorld::AddWheel(WheelCollider* w) {
     Impl& I = *impl_;
-    int slot;
-    if (!I.freeWheels.empty()) {
-        slot = I.freeWheels.back();
-        I.freeWheels.pop_back();
-    } else {
-        slot = static_cast<int>(I.wheels.size());
-        I.wheels.emplace_back();
-    }
+    int slot = TakeSlot(I.wheels, I.freeWheels);
     I.wheels[static_cast<size_t>(slot)] = WheelRec{w, -1, true};
     w->slot_ = slot;
 }

@@ -159,6 +159,13 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     void QueueCollider(int slot);
     void QueueBody(int slot);
     void QueueJoint(int slot);
+    template <typename R> void Enqueue(R& rec, int slot, std::vector<int>& list) {
+        if (!rec.queued) {
+            rec.queued = true;
+            list.push_back(slot);
+        }
+        needFlush = true;
+    }
     void Flush();
     void BuildCollider(int slot);
     void TearDownCollider(int slot);
@@ -197,6 +204,28 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
 
     static Impl* current;
 };
+
+// Records live in vectors by slot; freed slots are reused last-freed first,
+// so the same adds and removes always give the same slots.
+template <typename T> int TakeSlot(std::vector<T>& items, std::vector<int>& freeSlots) {
+    if (freeSlots.empty()) {
+        items.emplace_back();
+        return static_cast<int>(items.size()) - 1;
+    }
+    int s = freeSlots.back();
+    freeSlots.pop_back();
+    return s;
+}
+
+// A slot with a fresh record whose generation moves on from the slot's last one.
+template <typename T> int TakeFreshSlot(std::vector<T>& items, std::vector<int>& freeSlots) {
+    int s = TakeSlot(items, freeSlots);
+    T& r = items[static_cast<size_t>(s)];
+    uint32_t gen = r.gen + 1;
+    r = T{};
+    r.gen = gen;
+    return s;
+}
 
 inline uint64_t PairKey(int a, int b) {
     uint32_t lo = static_cast<uint32_t>(a < b ? a : b), hi = static_cast<uint32_t>(a < b ? b : a);

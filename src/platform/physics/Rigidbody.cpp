@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -35,6 +36,13 @@ void ApplyProps(int slot) {
 } // namespace
 
 Rigidbody::Rigidbody() = default;
+
+Rigidbody* Rigidbody::AttachedTo(const Component& c) {
+    for (GameObject* g = c.gameObject(); g; g = g->parentObject())
+        if (auto* rb = g->GetComponent<Rigidbody>())
+            if (rb->isActiveAndEnabled()) return rb;
+    return nullptr;
+}
 
 Rigidbody::~Rigidbody() {
     if (slot_ >= 0)

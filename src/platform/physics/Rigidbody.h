@@ -94,6 +94,10 @@ public:
     // Velocity of a world point fixed to the body.
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
+    // The body a component belongs to: the active Rigidbody on its object or
+    // on the nearest parent that has one; null when there is none.
+    static Rigidbody* AttachedTo(const Component& c);
+
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();

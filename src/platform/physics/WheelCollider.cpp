@@ -23,12 +23,7 @@ WheelCollider::~WheelCollider() {
 
 float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
 
-Rigidbody* WheelCollider::attachedRigidbody() const {
-    for (GameObject* g = gameObject(); g; g = g->parentObject())
-        if (auto* rb = g->GetComponent<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
-    return nullptr;
-}
+Rigidbody* WheelCollider::attachedRigidbody() const { return Rigidbody::AttachedTo(*this); }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Transform* t = transform();
