@@ -11,6 +11,7 @@
 #include "platform/render/scene/Screen.h"
 #include "platform/render/scene/Texture2D.h"
 #include <epoxy/gl.h>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,11 +46,25 @@ DesktopApp::~DesktopApp() {
 }
 
 bool DesktopApp::Open(std::string* why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // No X or Wayland display to talk to: say so before SDL probes and complains.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        *why = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         *why = SDL_GetError();
         return false;
     }
     sdlReady_ = true;
+    // Without a display SDL may fall back to drawing off screen; nobody would
+    // see that window, so it counts as none unless asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        *why = "no display";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -104,6 +119,7 @@ int DesktopApp::Run() {
     host.engine().AddFrameEndHook([this] { AfterFrame(); });
     statsStart_ = frameStart_ = Clock::now();
     int rc = options_.scenario ? RunScenario(host) : RunGame(host);
+    if (options_.stats) PrintStats(Clock::now());  // the last part of a second
     if (options_.screenshot && rc >= 0) {
         Draw();  // the last frame again, into the back buffer we read
         if (!WriteScreenshot(*options_.screenshot)) rc = rc == 0 ? 1 : rc;
@@ -199,8 +215,13 @@ void DesktopApp::CountFrame() {
     statsDrawCalls_ += s.drawCalls + hud_->drawCalls();
     statsTriangles_ += static_cast<long long>(s.triangles);
     ++statsFrames_;
+    if (options_.stats && std::chrono::duration<double>(now - statsStart_).count() >= 1.0) PrintStats(now);
+}
+
+void DesktopApp::PrintStats(std::chrono::steady_clock::time_point now) {
+    if (statsFrames_ == 0) return;
+    const auto& s = renderer_->stats();
     double elapsed = std::chrono::duration<double>(now - statsStart_).count();
-    if (!options_.stats || elapsed < 1.0) return;
     double n = statsFrames_;
     std::printf("furrow: %.1f fps, frame %.2f ms, draw calls %.0f, triangles %.0f, draw list %.3f ms, "
                 "render cpu %.2f ms, hud %.2f ms, cameras %d\n",

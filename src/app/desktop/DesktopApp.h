@@ -32,6 +32,7 @@ private:
     void PumpEvents();
     bool WriteScreenshot(const std::filesystem::path& file);
     void CountFrame();
+    void PrintStats(std::chrono::steady_clock::time_point now);
     int RunScenario(GameHost& host);
     int RunGame(GameHost& host);
 

@@ -61,6 +61,7 @@ bool GlRenderer::BuildVariant(Variant& v, const std::string& defines, std::strin
     v.fogColor = p.Uniform("uFogColor");
     v.fog = p.Uniform("uFog");
     v.lightCount = p.Uniform("uLightCount");
+    v.lampScale = p.Uniform("uLampScale");
     v.lightPosition = p.Uniform("uLightPosition");
     v.lightColor = p.Uniform("uLightColor");
     v.lightDirection = p.Uniform("uLightDirection");
@@ -382,6 +383,7 @@ void GlRenderer::BindFrameUniforms(Variant& v, const DrawList& list) {
         d[0] = l.direction.x; d[1] = l.direction.y; d[2] = l.direction.z; d[3] = 0;
     }
     glUniform1i(v.lightCount, n);
+    glUniform1f(v.lampScale, lighting_.lampScale());
     if (n > 0) {
         glUniform4fv(v.lightPosition, n, pos);
         glUniform4fv(v.lightColor, n, col);

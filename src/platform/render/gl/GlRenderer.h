@@ -52,7 +52,7 @@ private:
         GlProgram program;
         GLint viewProjection = -1, shadowMatrix = -1, color = -1, emission = -1, mainTex = -1, mainST = -1;
         GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
-        GLint fogColor = -1, fog = -1, lightCount = -1, lightPosition = -1, lightColor = -1, lightDirection = -1;
+        GLint fogColor = -1, fog = -1, lightCount = -1, lampScale = -1, lightPosition = -1, lightColor = -1, lightDirection = -1;
         GLint receiveShadows = -1, shadowMap = -1, shadowTexel = -1;
         GLint control = -1, look = -1, splat[4] = {-1, -1, -1, -1}, splatOn = -1, lookScale = -1;
         uint64_t frameStamp = 0;  // the view whose uniforms it holds

@@ -55,6 +55,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec3 uFog;              // start, end, on
 uniform int uLightCount;
+uniform float uLampScale;
 uniform vec4 uLightPosition[16];  // xyz, range
 uniform vec4 uLightColor[16];     // rgb, cosine of the spot's half angle (-1: point)
 uniform vec4 uLightDirection[16];
@@ -107,7 +108,7 @@ vec3 Lighting(vec3 n) {
         }
         // Lamps light what faces them, and a little of what does not.
         float facing = max(dot(n, l), 0.0) * 0.8 + 0.2;
-        light += uLightColor[i].rgb * fall * cone * facing;
+        light += uLightColor[i].rgb * (fall * cone * facing * uLampScale);
     }
     return light;
 }

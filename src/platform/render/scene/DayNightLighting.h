@@ -16,6 +16,8 @@ struct FrameLighting {
     Color skyHorizon{0.78f, 0.86f, 0.92f, 1};
     Color fogColor{0.72f, 0.8f, 0.88f, 1};
     float daylight = 1;  // 0 night .. 1 full day
+    // Lamps and headlights count for little in daylight and fully at night.
+    float lampScale() const { return 1.0f - 0.8f * daylight; }
 };
 
 class DayNightLighting {
