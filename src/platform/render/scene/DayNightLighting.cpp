@@ -46,7 +46,8 @@ FrameLighting DayNightLighting::AtHour(float hour, float overcast) {
     f.daylight = day;
 
     Color noonSun{1.0f, 0.96f, 0.88f, 1}, lowSun{1.0f, 0.62f, 0.36f, 1};
-    Color sun = Scale(Mix(noonSun, lowSun, low), day * (1.0f - 0.65f * overcast) * 1.05f);
+    // Sun and sky light together stay near 1 at noon: strong colours, nothing burnt out.
+    Color sun = Scale(Mix(noonSun, lowSun, low), day * (1.0f - 0.65f * overcast) * 0.72f);
     Color moon{0.30f, 0.36f, 0.52f, 1};
     float night = 1.0f - day;
     if (night > 0.5f) {
@@ -69,7 +70,7 @@ FrameLighting DayNightLighting::AtHour(float hour, float overcast) {
     f.skyHorizon = Mix(horizon, Scale(greySky, 0.3f + 0.7f * day), overcast * 0.8f);
     f.fogColor = f.skyHorizon;
 
-    Color dayAmbient{0.46f, 0.50f, 0.58f, 1}, nightAmbient{0.045f, 0.055f, 0.09f, 1};
+    Color dayAmbient{0.40f, 0.43f, 0.50f, 1}, nightAmbient{0.045f, 0.055f, 0.09f, 1};
     f.ambientSky = Mix(nightAmbient, dayAmbient, day);
     f.ambientSky = Mix(f.ambientSky, Scale(Color{0.55f, 0.56f, 0.58f, 1}, 0.1f + 0.9f * day), overcast * 0.5f);
     f.ambientGround = Scale(Color{0.62f, 0.56f, 0.45f, 1}, 0.55f * (f.ambientSky.r + f.ambientSky.g + f.ambientSky.b) / 3.0f);
