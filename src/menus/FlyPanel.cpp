@@ -48,6 +48,12 @@ void FlyPanel::Show(bool animated) {
         obj->transform()->SetLocalPosition({0, 0, 0});
         anim->Play(bottom_slide ? "bottom_slide" : "panel_open");
     } else if (obj) {
+        // Shown at once, also in the middle of a slide-out: the pending hide
+        // is cancelled and the panel is at rest, not left half closed.
+        if (start_hiding) {
+            start_hiding = false;
+            if (anim) anim->StopAtRest();
+        }
         obj->SetActive(true);
     }
     active = true;

@@ -123,9 +123,7 @@ void UIAnimation::OnEnable() {
     if (!clip.empty()) Play(clip);
 }
 
-void UIAnimation::OnDisable() {
-    // Leave the object at rest: the start of a closing clip (the open pose),
-    // or the end of a clip that was cut short.
+void UIAnimation::StopAtRest() {
     if (last_ >= 0) {
         const UIAnimationClip& c = clips_[static_cast<size_t>(last_)];
         if (c.closes) Sample(c, 0);
@@ -133,6 +131,8 @@ void UIAnimation::OnDisable() {
     }
     playing_ = -1;
 }
+
+void UIAnimation::OnDisable() { StopAtRest(); }
 
 void UIAnimation::Update() { Advance(Time::unscaledDeltaTime); }
 

@@ -51,7 +51,11 @@ public:
     // Plays the clip from its start; false (and nothing changes) when there
     // is no clip of that name.
     bool Play(std::string_view name);
+    // Stops where the clip is.
     void Stop();
+    // Stops and leaves the object at rest: a closing clip back at its start
+    // (the open pose), any other clip at its end.
+    void StopAtRest();
     bool IsPlaying() const { return playing_ >= 0; }
     bool IsPlaying(std::string_view name) const;
     // Name of the clip playing ("" none).

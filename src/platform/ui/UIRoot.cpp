@@ -45,6 +45,13 @@ void UIRoot::OnEnable() {
 
 void UIRoot::OnDisable() { std::erase(Roots(), this); }
 
+void UIRoot::SetSortingOrder(int order) {
+    sortingOrder = order;
+    if (!isActiveAndEnabled()) return;
+    OnDisable();
+    OnEnable();
+}
+
 void UIRoot::Configure(Config& cfg) {
     UIRect::Configure(cfg);
     cfg.Read("referenceWidth", referenceWidth);

@@ -23,6 +23,9 @@ public:
 
     UIRoot();
 
+    // Changes the drawing order of an active root at once.
+    void SetSortingOrder(int order);
+
     // Screen pixels per reference pixel on a screen of that size.
     float ScaleFor(int screenWidth, int screenHeight) const;
 

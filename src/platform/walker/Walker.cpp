@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
+#include <algorithm>
 #include <cmath>
 
 namespace furrow {
@@ -79,16 +80,31 @@ void Walker::Step(float dt) {
     if (move.sqrMagnitude() > 1) move = move.normalized();
     move *= speed * dt;
 
-    // Walls: a ray at knee height along the walk; slide along what it meets.
-    Vector3 knee = pos + Vector3::up() * (stepHeight + kSkin);
-    for (int i = 0; i < 2 && move.sqrMagnitude() > 1e-10f; ++i) {
-        float len = move.magnitude();
-        RaycastHit hit;
-        if (!Physics::Raycast(knee, move / len, hit, len + radius, groundMask, QueryTriggerInteraction::Ignore)) break;
-        Vector3 n = Flat(hit.normal);
-        float into = Vector3::Dot(move, n);
-        if (n.sqrMagnitude() < 0.5f || into >= 0) { move = {}; break; }
-        move -= n * into;
+    // Walls: rays at knee height along the walk and 60 degrees to either
+    // side find the nearest wall being walked into; the walker goes up to
+    // radius from its face, then along it (twice, for corners).
+    const Vector3 knee = pos + Vector3::up() * (stepHeight + kSkin);
+    static const Quaternion kFan[] = {Quaternion::identity(), Quaternion::AngleAxis(60, Vector3::up()),
+                                      Quaternion::AngleAxis(-60, Vector3::up())};
+    for (int pass = 0; pass < 2 && move.sqrMagnitude() > 1e-10f; ++pass) {
+        const float len = move.magnitude();
+        const Vector3 dir = move / len;
+        float nearest = Mathf::Infinity;
+        Vector3 wall;
+        for (const Quaternion& q : kFan) {
+            Vector3 ray = q * dir;
+            RaycastHit hit;
+            if (!Physics::Raycast(knee, ray, hit, len + radius, groundMask, QueryTriggerInteraction::Ignore)) continue;
+            Vector3 n = Flat(hit.normal);
+            float facing = -Vector3::Dot(ray, n);
+            if (n.sqrMagnitude() < 0.5f || facing <= 0.01f || Vector3::Dot(move, n) >= 0) continue;
+            float distance = hit.distance * facing;  // from the knee to the wall's face
+            if (distance < nearest) { nearest = distance; wall = n; }
+        }
+        if (nearest == Mathf::Infinity) break;
+        float into = Vector3::Dot(move, wall);
+        float approach = std::min(-into, std::max(0.0f, nearest - radius));
+        move = move - wall * into - wall * approach;
     }
 
     Vector3 next = pos + move;

@@ -8,9 +8,9 @@
 // Ground: a ray cast down from above the head (Physics::Raycast, triggers
 // ignored, `groundMask`) finds the ground under the feet; the walker steps up
 // ledges up to stepHeight, falls with gravity onto lower ground, and stops
-// against anything higher (a ray at knee height in the walking direction,
-// sliding along walls). Where no ground is found it stands on the flat
-// height `groundHeight`. The walker's own colliders, if any, belong on the
+// against anything higher: rays at knee height (ahead and 60 degrees to
+// either side) keep it `radius` from walls, sliding along them. Where no
+// ground is found it stands on the flat height `groundHeight`. The walker's own colliders, if any, belong on the
 // Ignore Raycast layer (2), which the default mask leaves out.
 //
 // Scene file: { "type": "Walker", "speed": 2.5, "radius": 0.35, "height": 1.8,

@@ -3,6 +3,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/scene/DayNightLighting.h"
 #include "platform/render/scene/QualitySettings.h"
 #include "platform/render/scene/RenderSettings.h"
 #include <algorithm>
@@ -19,10 +20,6 @@ std::vector<WeatherController*>& Live() {
     return live;
 }
 FURROW_STATIC_RESET([] { Live().clear(); })
-
-constexpr float kSunrise = 6.0f;
-constexpr float kSunset = 19.5f;
-constexpr float kNoonElevation = 62.0f;  // degrees above the horizon at midday
 } // namespace
 
 float WeatherController::WrapHour(float h) {
@@ -37,62 +34,29 @@ void WeatherController::SetHour(float h) {
     currentHour = WrapHour(h);
 }
 
-float WeatherController::SunElevation() const {
-    float h = WrapHour(std::isfinite(currentHour) ? currentHour : 0.0f);
-    // Above the horizon from sunrise to sunset, a sine arc peaking halfway;
-    // below it at night, lowest halfway through the night.
-    if (h >= kSunrise && h <= kSunset)
-        return kNoonElevation * std::sin(3.14159265f * (h - kSunrise) / (kSunset - kSunrise));
-    float night = 24.0f - (kSunset - kSunrise);
-    float since = h > kSunset ? h - kSunset : h + 24.0f - kSunset;
-    return -kNoonElevation * std::sin(3.14159265f * since / night);
+float WeatherController::overcast() const { return isRaining() ? 0.8f : 0.0f; }
+
+FrameLighting WeatherController::Lighting() const {
+    float h = std::isfinite(currentHour) ? currentHour : initialHour;
+    return DayNightLighting::AtHour(std::isfinite(h) ? h : 0.0f, overcast());
 }
 
-Vector3 WeatherController::SunDirection() const {
-    float elev = SunElevation() * 3.14159265f / 180.0f;
-    // Across the sky from east (morning) to west (evening), turned by sunYaw.
-    float h = WrapHour(std::isfinite(currentHour) ? currentHour : 0.0f);
-    float dayPart = std::clamp((h - kSunrise) / (kSunset - kSunrise), 0.0f, 1.0f);
-    float azimuth = (90.0f - 180.0f * dayPart + sunYaw) * 3.14159265f / 180.0f;
-    Vector3 toSun{std::cos(elev) * std::sin(azimuth), std::sin(elev), std::cos(elev) * std::cos(azimuth)};
-    return (-toSun).normalized();
-}
-
-float WeatherController::Daylight() const {
-    // Full day from 6 degrees above the horizon, dark from 4 below.
-    float e = SunElevation();
-    float t = std::clamp((e + 4.0f) / 10.0f, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
+Vector3 WeatherController::SunDirection() const { return Lighting().sunDirection; }
 
 float WeatherController::SunIntensity() const {
-    float day = Daylight() * std::clamp(SunElevation() / 30.0f + 0.35f, 0.0f, 1.0f);
-    if (isRaining()) day *= 0.55f;
-    return 0.04f + 0.96f * day;  // a faint moonlight at night
+    Color c = Lighting().sunColor;
+    return std::max({c.r, c.g, c.b});
 }
 
 Color WeatherController::SunColor() const {
-    // Warm near the horizon, near white high up, pale blue moonlight at night.
-    float e = std::clamp(SunElevation() / 35.0f, 0.0f, 1.0f);
-    Color low{1.0f, 0.62f, 0.36f, 1}, high{1.0f, 0.97f, 0.9f, 1}, moon{0.55f, 0.62f, 0.85f, 1};
-    Color c = Color::Lerp(moon, Color::Lerp(low, high, e), Daylight());
-    if (isRaining()) c = Color::Lerp(c, Color{0.75f, 0.78f, 0.82f, 1}, 0.6f);
-    return c;
+    Color c = Lighting().sunColor;
+    float k = std::max({c.r, c.g, c.b});
+    return k > 0 ? Color{c.r / k, c.g / k, c.b / k, 1} : Color{0, 0, 0, 1};
 }
 
-Color WeatherController::AmbientColor() const {
-    Color night{0.05f, 0.06f, 0.1f, 1}, day{0.42f, 0.45f, 0.5f, 1};
-    Color c = Color::Lerp(night, day, Daylight());
-    if (isRaining()) c = c * 0.75f;
-    c.a = 1;
-    return c;
-}
-
-Color WeatherController::FogColor() const {
-    Color night{0.04f, 0.05f, 0.08f, 1}, day{0.72f, 0.8f, 0.88f, 1}, rain{0.55f, 0.58f, 0.62f, 1};
-    Color d = isRaining() ? rain : day;
-    return Color::Lerp(night, d, Daylight());
-}
+Color WeatherController::AmbientColor() const { return Lighting().ambientSky; }
+Color WeatherController::FogColor() const { return Lighting().fogColor; }
+float WeatherController::Daylight() const { return Lighting().daylight; }
 
 WeatherController* WeatherController::active() { return Live().empty() ? nullptr : Live().back(); }
 
@@ -119,7 +83,7 @@ void WeatherController::LateUpdate() {
     // weather's darkening, the fog's reach and the sun's shadows.
     if (!std::isfinite(currentHour)) SetHour(initialHour);
     RenderSettings::hour = WrapHour(currentHour);
-    RenderSettings::overcast = isRaining() ? 0.8f : 0.0f;
+    RenderSettings::overcast = overcast();
     RenderSettings::fogEndDistance = static_cast<float>(fogEnd);
     QualitySettings::SetShadows(dayShadows && Daylight() > 0.5f);
 }
@@ -132,7 +96,6 @@ void WeatherController::Configure(Config& cfg) {
     cfg.Read("fogEnd", fogEnd);
     cfg.Read("dayShadows", dayShadows);
     cfg.Read("lightningShadows", lightningShadows);
-    cfg.Read("sunYaw", sunYaw);
 }
 
 } // namespace furrow
