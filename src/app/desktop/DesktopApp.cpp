@@ -2,6 +2,7 @@
 #include "app/desktop/HudRenderer.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
+#include "app/desktop/SoundSynth.h"
 #include "app/runner/CommandLine.h"
 #include "app/runner/Scenario.h"
 #include "platform/core/Log.h"
@@ -90,6 +91,8 @@ bool DesktopApp::Open(std::string* why) {
     hud_ = std::make_unique<HudRenderer>();
     if (!hud_->Init(window_, gl_, why)) return false;
     input_ = std::make_unique<SdlInput>();
+    // Sounds without a recorded file are made here.
+    SoundSynth::Install();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audio_ = std::make_unique<SdlAudio>();
         if (!audio_->Open()) audio_.reset();

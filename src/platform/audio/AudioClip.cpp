@@ -101,6 +101,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::strin
     return Create(std::move(name), std::move(mono), rate);
 }
 
+namespace {
+AudioClip::Fallback g_fallback = nullptr;
+} // namespace
+
+void AudioClip::SetFallback(Fallback f) { g_fallback = f; }
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -108,9 +114,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     if (file.find('.') == std::string::npos) file += ".wav";
     auto bytes = Resources::LoadText(file);
     std::shared_ptr<AudioClip> clip;
-    if (!bytes) {
+    if (!bytes && g_fallback) clip = g_fallback(path);
+    if (!bytes && !clip) {
         Log::Warn("audio: no sound '{}'", std::string(path));
-    } else {
+    } else if (bytes) {
         std::string error;
         clip = FromWav(std::string(path), *bytes, &error);
         if (!clip) Log::Warn("audio: '{}': {}", file, error);
