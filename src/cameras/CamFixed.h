@@ -1,8 +1,9 @@
 #pragma once
-// Camera view glued to a mount point: copies the target's position and
-// rotation after every frame. Used for the vehicle's top view, the walking
-// driver's eye point and the minimap camera.
-// Stub of the camera subsystem: its full behaviour comes with the cameras work.
+// A view glued to a mount point: after every frame the camera copies the
+// target's rotation and then its position. Used for the vehicle's top view,
+// the walking driver's eye point and the minimap camera.
+//
+// Configured field: "target".
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

@@ -2,11 +2,18 @@
 #include "cameras/CamFixed.h"
 #include "cameras/CamTouchExt.h"
 #include "cameras/CamTouchInt.h"
+#include "cameras/ViewMath.h"
 #include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/vehiclephysics/SoundController.h"
 #include "save/Level.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleCameras.h"
 
 namespace furrow {
 
@@ -23,7 +30,9 @@ void CameraController::Configure(Config& cfg) {
 void CameraController::Awake() {
     restrict_pressed = false;
     curr_cam = Level::GetGameCamera();
+    // A stored view index outside the three views starts on the exterior view.
     if (curr_cam < 0 || curr_cam > 2) curr_cam = 0;
+    cam = GetComponent<Camera>();
     if (!cam_exterior) cam_exterior = GetComponent<CamTouchExt>();
     if (!cam_interior) cam_interior = GetComponent<CamTouchInt>();
     if (!cam_fixed) cam_fixed = GetComponent<CamFixed>();
@@ -36,38 +45,123 @@ void CameraController::EnableOnly(Behaviour* view) {
     if (CamFixed* f = cam_fixed.get()) f->SetEnabled(f == view);
 }
 
+Vehicle* CameraController::ActiveVehicle() const {
+    MainGameplay* m = main.get();
+    return m ? m->CurrentVehicle() : nullptr;
+}
+
+void CameraController::SetNearClip(float n) {
+    if (Camera* c = cam.get()) c->nearClipPlane = n;
+}
+
+void CameraController::SetEngineSoundsInterior(bool interior) {
+    if (Vehicle* v = ActiveVehicle())
+        if (SoundController* s = v->soundController.get()) s->interior = interior;
+}
+
+void CameraController::ShowCab(bool inCab) {
+    VehicleCameras* vc = veh_cameras.get();
+    if (!vc) return;
+    if (vc->needs_interior_change) {
+        SetLayerRecursively(vc->exteriorMesh.get(), inCab ? kLayerBodyInCab : kLayerBody);
+        if (GameObject* m = vc->interiorMesh.get()) m->SetActive(inCab);
+    }
+    if (vc->needs_human_hide)
+        if (GameObject* h = vc->human_mesh.get()) h->SetActive(!inCab);
+}
+
+void CameraController::MirrorsOffUnlessShown() {
+    if (Level::GetMirrorsMode() != 0) return;
+    if (Vehicle* v = ActiveVehicle()) v->SwitchMirrors(false);
+}
+
 void CameraController::Initiate() {
     if (CamTouchExt* e = cam_exterior.get()) e->main = main;
     if (CamTouchInt* i = cam_interior.get()) i->main = main;
-    if (curr_cam == 2) EnableOnly(cam_fixed.get());
-    else if (curr_cam == 1) EnableOnly(cam_interior.get());
-    else EnableOnly(cam_exterior.get());
+    if (curr_cam == 2) {
+        EnableOnly(cam_fixed.get());
+    } else if (curr_cam == 1) {
+        EnableOnly(cam_interior.get());
+        if (VehicleCameras* vc = veh_cameras.get(); vc && vc->needs_human_hide)
+            if (GameObject* h = vc->human_mesh.get()) h->SetActive(false);
+    } else {
+        EnableOnly(cam_exterior.get());
+        SetNearClip(1);
+    }
+}
+
+void CameraController::SwitchVehicle(VehicleCameras* vCam) {
+    veh_cameras = vCam;
+    UpdateTargets();
 }
 
 void CameraController::UpdateTargets() {
-    if (CamTouchInt* i = cam_interior.get()) i->ResetTHelper();
-    if (CamTouchExt* e = cam_exterior.get()) e->Init();
+    VehicleCameras* vc = veh_cameras.get();
+    CamTouchExt* e = cam_exterior.get();
+    CamTouchInt* i = cam_interior.get();
+    if (vc) {
+        if (e) {
+            e->height_adjustment = vc->viewHeight;
+            e->target = vc->CameraLookAtPoint;
+            e->distance = vc->viewDistance;
+            e->distMinLimit = vc->viewMinDistance;
+        }
+        if (i) i->target = vc->interiorCamera;
+        if (CamFixed* f = cam_fixed.get()) f->target = vc->topCamera;
+    }
+    if (i) i->ResetTHelper();
+    if (e) e->Init();
+
+    Vehicle* v = ActiveVehicle();
+    ZoomTrailer(v && v->trailer);
+
+    if (curr_cam == 1) {
+        ShowCab(true);
+        if (v) v->SwitchMirrors(true);
+    } else {
+        ShowCab(false);
+        MirrorsOffUnlessShown();
+    }
 }
 
 void CameraController::ZoomTrailer(bool zoomout) {
     CamTouchExt* e = cam_exterior.get();
     if (!e) return;
-    e->trailer_attached = zoomout;
+    if (VehicleCameras* vc = veh_cameras.get()) {
+        float extra = zoomout ? 4.0f : 0.0f;
+        e->distance = vc->viewDistance + extra;
+        e->distMinLimit = vc->viewMinDistance + extra;
+    }
     e->distMaxLimit = zoomout ? 20.0f : 12.0f;
+    e->trailer_attached = zoomout;
 }
 
 void CameraController::ExteriorCamera() {
     EnableOnly(cam_exterior.get());
+    ShowCab(false);
+    SetNearClip(1);
+    SetEngineSoundsInterior(false);
+    MirrorsOffUnlessShown();
     curr_cam = 0;
 }
 
 void CameraController::InteriorCamera() {
     EnableOnly(cam_interior.get());
+    ShowCab(true);
+    SetNearClip(0.2f);
+    if (Vehicle* v = ActiveVehicle()) v->SwitchMirrors(true);
+    SetEngineSoundsInterior(true);
     curr_cam = 1;
 }
 
 void CameraController::FixedTopCamera() {
+    if (CamFixed* f = cam_fixed.get())
+        if (VehicleCameras* vc = veh_cameras.get()) f->target = vc->topCamera;
     EnableOnly(cam_fixed.get());
+    ShowCab(false);
+    SetNearClip(1);
+    SetEngineSoundsInterior(false);
+    MirrorsOffUnlessShown();
     curr_cam = 2;
 }
 
@@ -86,6 +180,21 @@ void CameraController::SetLayerRecursively(GameObject* obj, int layer) {
     if (!obj) return;
     obj->SetLayer(layer);
     for (size_t i = 0, n = obj->childCount(); i < n; ++i) SetLayerRecursively(obj->child(i), layer);
+}
+
+float CameraController::WantedExteriorFov(float speedKmh) {
+    return speedKmh > kFovSpeedThreshold ? kExteriorFov + speedKmh * 10.0f / 200.0f : kExteriorFov;
+}
+
+void CameraController::LateUpdate() {
+    Camera* c = cam.get();
+    if (!c || !main) return;
+    if (curr_cam == 0) {
+        float wanted = WantedExteriorFov(ViewMath::ActiveDrive(main.get()).speedKmh);
+        c->fieldOfView += (wanted - c->fieldOfView) * Mathf::Clamp01(2 * Time::deltaTime);
+    } else {
+        c->fieldOfView = kOtherFov;
+    }
 }
 
 } // namespace furrow

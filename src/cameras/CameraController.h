@@ -1,31 +1,48 @@
 #pragma once
-// The main camera's view switcher: enables one of the exterior orbit, the
-// interior view and the fixed (top) view at a time and aims them at the
-// active vehicle's camera mounts.
-// Stub of the camera subsystem: view switching, targets and the persisted
-// view are here; field of view, mesh and layer switches come with the cameras
-// work.
+// The main camera's view switcher. It enables one of three views at a time
+// (0 the exterior orbit, 1 the cab, 2 the top view), aims them at the active
+// vehicle's camera mounts, swaps the cab and body meshes, the driver figure,
+// the mirrors and the engine-sound intensity with the view, keeps the chosen
+// view under "gamecamera" and sets the field of view after every frame (it
+// widens a little with speed in the exterior view).
+//
+// Layers: the vehicle body sits on kLayerBody, and on kLayerBodyInCab while
+// the cab view is on (the main camera leaves that layer out, the mirror
+// cameras draw it).
+//
+// Configured fields: "main", "cam_exterior", "cam_interior", "cam_fixed" (the
+// views are otherwise taken from the same object).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 namespace furrow {
 
+class Camera;
 class CamFixed;
 class CamTouchExt;
 class CamTouchInt;
 class MainGameplay;
+class Vehicle;
 class VehicleCameras;
 
 class CameraController : public Behaviour {
 public:
+    Ref<Camera> cam;  // the camera on this object
     Ref<MainGameplay> main;
     int curr_cam = 0;  // 0 exterior, 1 interior, 2 top
     Ref<VehicleCameras> veh_cameras;
     Ref<CamTouchExt> cam_exterior;
     Ref<CamTouchInt> cam_interior;
     Ref<CamFixed> cam_fixed;
-    // True while the player holds the HUD's camera-drag area.
+    // True while the player holds the HUD's camera-drag area: only then do
+    // drags and pinches turn and zoom the touch views.
     static inline bool restrict_pressed = false;
+
+    static constexpr int kLayerBody = 8;
+    static constexpr int kLayerBodyInCab = 23;
+    // Exterior field of view: 50 degrees, widening above 50 km/h.
+    static constexpr float kExteriorFov = 50, kOtherFov = 60;
+    static constexpr float kFovSpeedThreshold = 50;
 
     void Initiate();
     void SwitchVehicle(VehicleCameras* vCam);
@@ -38,12 +55,22 @@ public:
     void DisableEverything();
     void RestrictPressed(bool isDown);
     static void SetLayerRecursively(GameObject* obj, int layer);
+    // The exterior field of view wanted at this speed.
+    static float WantedExteriorFov(float speedKmh);
 
     void Configure(Config& cfg) override;
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     void EnableOnly(Behaviour* view);
+    Vehicle* ActiveVehicle() const;
+    // Cab view on or off: mesh swap, body layer, driver figure.
+    void ShowCab(bool inCab);
+    void SetNearClip(float n);
+    void SetEngineSoundsInterior(bool interior);
+    // Mirrors off, unless the HUD shows a mirror mode.
+    void MirrorsOffUnlessShown();
 };
 
 } // namespace furrow

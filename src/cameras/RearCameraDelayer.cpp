@@ -6,37 +6,61 @@ namespace furrow {
 
 FURROW_COMPONENT(RearCameraDelayer)
 
-void RearCameraDelayer::Awake() { camera = GetComponent<Camera>(); }
+namespace {
+// Marks a loop as ended however its routine ends: by itself, or dropped by
+// the engine when the object goes inactive or is destroyed.
+struct AliveGuard {
+    std::shared_ptr<bool> alive;
+    ~AliveGuard() { *alive = false; }
+};
+} // namespace
 
-// Routines stop with the object; the loop starts afresh next time.
-void RearCameraDelayer::OnDisable() { looping_ = false; }
+void RearCameraDelayer::TakeCamera() { camera = GetComponent<Camera>(); }
+
+void RearCameraDelayer::Awake() { TakeCamera(); }
 
 void RearCameraDelayer::DelayRendering(float delay) {
-    if (looping_) return;
-    camera = GetComponent<Camera>();
+    // A routine of an inactive object would be dropped at once.
+    if (!gameObject()->activeInHierarchy()) return;
+    if (loopAlive()) {
+        if (!render_camera) {
+            render_camera = true;
+            delay_ = delay;
+        }
+        return;
+    }
+    TakeCamera();
     render_camera = true;
-    looping_ = true;
-    StartRoutine(RenderLoop(delay));
+    delay_ = delay;
+    loopAlive_ = std::make_shared<bool>(true);
+    StartRoutine(RenderLoop(loopAlive_));
 }
 
-void RearCameraDelayer::RenderOnce() {
-    camera = GetComponent<Camera>();
-    StartRoutine(RenderOneFrame());
-}
-
-Routine RearCameraDelayer::RenderLoop(float delay) {
+Routine RearCameraDelayer::RenderLoop(std::shared_ptr<bool> alive) {
+    AliveGuard guard{std::move(alive)};
     while (render_camera) {
         if (Camera* c = camera.get()) c->SetEnabled(true);
         co_await NextFrame{};
         if (Camera* c = camera.get()) c->SetEnabled(false);
-        co_await WaitSeconds{delay};
+        co_await WaitSeconds{delay_};
     }
-    looping_ = false;
+}
+
+void RearCameraDelayer::RenderOnce() {
+    if (!gameObject()->activeInHierarchy()) return;
+    TakeCamera();
+    StartRoutine(RenderOneFrame());
 }
 
 Routine RearCameraDelayer::RenderOneFrame() {
     if (Camera* c = camera.get()) c->SetEnabled(true);
     co_await NextFrame{};
+    if (Camera* c = camera.get()) c->SetEnabled(false);
+}
+
+void RearCameraDelayer::OnDisable() {
+    // Going inactive drops the loop wherever it was: the camera must not be
+    // left on to draw every frame when the object comes back.
     if (Camera* c = camera.get()) c->SetEnabled(false);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Sits on a rear-view mirror camera and renders it one frame at a time at a
-// reduced rate, or once only, so that mirrors cost a fraction of a camera.
-// Stub of the mirror throttle: the periodic loop and the single render are
-// here; its tuning comes with the mirrors work.
+// Sits on a rear-view mirror camera and lets it draw one frame at a time: a
+// loop that enables the camera for one frame and then keeps it off for
+// `delay` seconds of game time (the mirror shows its last picture in
+// between), or a single frame for a still mirror. Clearing `render_camera`
+// ends the loop at its next turn, with the camera off.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include <memory>
 
 namespace furrow {
 
@@ -12,19 +15,36 @@ class Camera;
 
 class RearCameraDelayer : public Behaviour {
 public:
-    Ref<Camera> camera;
-    bool render_camera = false;  // the periodic render loop is running
+    Ref<Camera> camera;          // the mirror camera on this object
+    bool render_camera = false;  // the render loop goes on
 
+    // Starts the render loop with this period. A loop that is already going
+    // keeps its period; one that was told to stop (render_camera cleared) but
+    // has not reached its next turn yet goes on with the new period instead
+    // of a second loop being started next to it.
     void DelayRendering(float delay);
+    // The camera draws exactly one frame, then stays off.
     void RenderOnce();
+
+    // The periods by quality tier ("devicerange"): a vehicle's own mirrors
+    // switched on, and the HUD's mirror modes.
+    static float VehicleMirrorPeriod(int deviceRange) { return deviceRange > 1 ? 0.05f : 0.25f; }
+    static float HudMirrorPeriod(int deviceRange) { return deviceRange >= 2 ? 0.1f : 0.25f; }
+
+    // Whether a render loop is alive (running, or winding down to its next turn).
+    bool loopAlive() const { return loopAlive_ && *loopAlive_; }
+    float period() const { return delay_; }
 
     void Awake() override;
     void OnDisable() override;
 
 private:
-    Routine RenderLoop(float delay);
+    Routine RenderLoop(std::shared_ptr<bool> alive);
     Routine RenderOneFrame();
-    bool looping_ = false;
+    void TakeCamera();
+
+    float delay_ = 0;
+    std::shared_ptr<bool> loopAlive_;
 };
 
 } // namespace furrow
