@@ -1,5 +1,6 @@
 #include "fieldwork/Farm.h"
 
+#include "cameras/MinimapFarm.h"
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Plant.h"
 #include "gameplay/MainGameplay.h"
@@ -386,7 +387,11 @@ void Farm::TestSeedAll() { TestPlowAll(); }
 void Farm::TestSprayAll() { TestPlowAll(); }
 void Farm::TestGrowAllPlants() { SetPlantsStage(2); }
 
-void Farm::MarkerState(int) {}
-void Farm::UnlockMarker() {}
+void Farm::MarkerState(int s) {
+    if (MinimapFarm* m = minimap_farm.get()) m->ChangeState(s);
+}
+void Farm::UnlockMarker() {
+    if (MinimapFarm* m = minimap_farm.get()) m->Unlock();
+}
 
 } // namespace furrow
