@@ -107,6 +107,23 @@ TEST(FlyPanel, ShowDuringTheSlideOutCancelsTheHide) {
     EXPECT_FLOAT_EQ(r.root->transform()->localScale().x, 1);
 }
 
+// Hiding the point panels all at once also "hides" those already closed;
+// one of them shown later at once must not pick up a stale closing clip.
+TEST(FlyPanel, AnimatedHideOfAClosedPanelLeavesNothingPending) {
+    Engine engine;
+    Rig r = MakeRig(false);
+    Frames(engine, 1);
+    r.fly->Hide(false);
+    r.fly->Hide(true);
+    Frames(engine, 3);
+    EXPECT_FALSE(r.fly->active);
+    r.fly->Show(false);
+    Frames(engine, 30);
+    EXPECT_TRUE(r.root->activeSelf());
+    EXPECT_FALSE(r.anim->IsPlaying());
+    EXPECT_FLOAT_EQ(r.root->GetComponent<UIRect>()->alpha, 1);
+}
+
 // The panel's clips: which ones play and where the panel starts.
 TEST(FlyPanel, BottomSlideUsesTheSlideClipsFromItsRestingPlace) {
     Engine engine;

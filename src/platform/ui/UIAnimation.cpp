@@ -72,6 +72,9 @@ void UIAnimation::AddClip(UIAnimationClip c) {
 }
 
 bool UIAnimation::Play(std::string_view name) {
+    // A hidden object plays nothing: a clip left pending on it would run on
+    // when the object is shown again.
+    if (!isActiveAndEnabled()) return false;
     int found = -1;
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].name == name) found = static_cast<int>(i);

@@ -49,7 +49,7 @@ public:
     UIAnimation();
 
     // Plays the clip from its start; false (and nothing changes) when there
-    // is no clip of that name.
+    // is no clip of that name or the object is inactive.
     bool Play(std::string_view name);
     // Stops where the clip is.
     void Stop();
