@@ -10,9 +10,10 @@ working point, lights, a parking stand and an info plate. Implements add a
 working trigger across their width that meets the fields and the plants;
 grain trailers add the load heap and the wood and hay loads.
 
-Conventions: the machine faces +z; the hitch is at the front (+z), where the
-tractor's hitch collider (tag "Vehicle_Attach") meets the trigger. Headers
-sit in front of a combine, their hitch at the back (-z).
+Conventions: the machine faces +z; its root (pivot) is the hitch at the
+front, where the tractor's hitch collider (tag "Vehicle_Attach") meets the
+trigger, and the body lies behind it (-z). Headers sit in front of a
+combine: their hitch is at the back, the body in front (+z).
 
 Run from the repository root: python3 tools/gen_implements.py
 """
@@ -96,6 +97,11 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
         fields["rotable_wheels_R"] = wr_
     if extra:
         children += extra
+    # The machine's pivot is its hitch: hitching moves the machine's root onto
+    # the vehicle's hitch point.
+    for c in children:
+        pos = c.setdefault("position", [0, 0, 0])
+        pos[2] = r(pos[2] - hitch_z)
     comp_entry = {"type": comp, "trailer_id": tid, "center_of_trailer": root + "/WorkPoint",
                   "trailer_collider": root + "/Body", "info_plate": root + "/Plate", "foot": root + "/Foot",
                   "swing_axis": [0, 1, 0], "swing_limit1": 60, "swing_limit2": 8,

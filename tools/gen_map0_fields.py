@@ -91,6 +91,27 @@ def route(size):
     return pts
 
 
+MARKER_LAYER = 12   # the minimap's marker layer
+# Looks of a field on the minimap: unploughed, ploughed, sown or sprayed, ready.
+MARKER_LOOKS = ["#9aa35a", "#7a5634", "#5b8f3a", "#e0b640"]
+
+
+def marker(path, size):
+    """The field's minimap marker: one flat look per status and a lock."""
+    def flat(name, color, active, y=0.0, scale=1.0):
+        return {"name": name, "active": active, "layer": MARKER_LAYER, "position": [0.0, y, 0.0],
+                "scale": [r(size * scale), 1.0, r(size * scale)],
+                "components": [{"type": "MeshRenderer", "mesh": "plane", "color": color,
+                                "material": {"shader": "Unlit"}, "castShadows": False}]}
+    children = [flat("Status%d" % i, c, i == 0) for i, c in enumerate(MARKER_LOOKS)]
+    children.append(flat("Locked", "#5a5a5a", True, 0.2, 0.6))
+    return {"name": "MinimapMarker", "layer": MARKER_LAYER, "position": [r(size / 2), 1004.0, r(size / 2)],
+            "components": [{"type": "MinimapFarm", "status0": path + "/Status0", "status1": path + "/Status1",
+                            "status2": path + "/Status2", "status3": path + "/Status3",
+                            "locked": path + "/Locked"}],
+            "children": children}
+
+
 def field_entry(i, x, z, big, price):
     size = LARGE if big else SMALL
     name = "Field%d" % i
@@ -117,6 +138,7 @@ def field_entry(i, x, z, big, price):
                 "sunflower_parent_pos": base + "/SunflowerParent",
                 "oat_parent_pos": base + "/OatParent",
                 "start_point": base + "/StartPoint",
+                "minimap_farm": base + "/MinimapMarker",
             },
         ],
         "children": [
@@ -132,6 +154,7 @@ def field_entry(i, x, z, big, price):
             {"name": "StartPoint", "position": [r((size - (46 if big else 37) * (2.5 if big else 2.0)) / 2), 0.0,
                                                  r((size - (46 if big else 37) * (2.5 if big else 2.0)) / 2)]},
             {"name": "AutoDrive", "children": waypoints},
+            marker(base + "/MinimapMarker", size),
         ],
     }
 

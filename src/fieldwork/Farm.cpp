@@ -28,6 +28,7 @@ void Farm::Configure(Config& cfg) {
     cfg.Read("field", field);
     cfg.Read("farm_price", farm_price);
     cfg.Read("big_farm", big_farm);
+    cfg.Read("minimap_farm", minimap_farm);
     cfg.Read("auto_drive_waypoints", auto_drive_waypoints);
     cfg.Read("wheat_parent_pos", wheat_parent_pos);
     cfg.Read("corn_parent_pos", corn_parent_pos);

@@ -16,20 +16,13 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleLight.h"
 #include <algorithm>
-
-// The physics bodies are still being written; until their sources are in the
-// tree the hitch makes no joint and bodies are left alone.
-#if __has_include("platform/physics/PhysicsWorld.cpp")
-#define FIELDWORK_PHYSICS 1
-#else
-#define FIELDWORK_PHYSICS 0
-#endif
 
 namespace furrow {
 
@@ -74,13 +67,12 @@ MainGameplay* Trailer::FindMain() {
 }
 
 TrailerAttach* Trailer::attach() const { return GetComponentInChildren<TrailerAttach>(true); }
-#if FIELDWORK_PHYSICS
 Rigidbody* Trailer::body() const { return GetComponent<Rigidbody>(); }
-#else
-Rigidbody* Trailer::body() const { return nullptr; }
-#endif
 
 void Trailer::Awake() {
+    // Implements slide on their skids and wheels; the hitch steers them.
+    PhysicMaterial* skid = PhysicMaterial::Get("implement");
+    skid->dynamicFriction = skid->staticFriction = 0.05f;
     if (pamant_bena && init_pos_pamant == Vector3::zero()) init_pos_pamant = pamant_bena->transform()->localPosition();
 }
 
@@ -105,11 +97,6 @@ void Trailer::PlaceMinimapIcon() {
 }
 
 void Trailer::SetTwistLimits(float high, float low) {
-#if !FIELDWORK_PHYSICS
-    (void)high;
-    (void)low;
-    return;
-#else
     CharacterJoint* j = trailer_joint.get();
     if (!j) return;
     SoftJointLimit h = j->highTwistLimit();
@@ -118,19 +105,16 @@ void Trailer::SetTwistLimits(float high, float low) {
     SoftJointLimit l = j->lowTwistLimit();
     l.limit = low;
     j->SetLowTwistLimit(l);
-#endif
 }
 
 void Trailer::Attach(Vehicle* m_vehicle) {
     if (!m_vehicle) return;
     vehicle = m_vehicle;
-#if FIELDWORK_PHYSICS
     Rigidbody* rb = body();
     if (rb) {
         rb->SetConstraints(RigidbodyConstraints::None);
         rb->SetIsKinematic(false);
     }
-#endif
     Transform* hitch = m_vehicle->vehicle_attach.get();
     if (hitch) transform()->SetPosition(hitch->position());
     MainGameplay* mg = FindMain();
@@ -138,7 +122,6 @@ void Trailer::Attach(Vehicle* m_vehicle) {
     if (GameObject* g = info_plate.get()) g->SetActive(false);
 
     Quaternion remembered = transform()->rotation();
-#if FIELDWORK_PHYSICS
     auto* joint = m_vehicle->gameObject()->AddComponent<CharacterJoint>();
     trailer_joint = joint;
     m_vehicle->trailer_joint = joint;
@@ -157,10 +140,6 @@ void Trailer::Attach(Vehicle* m_vehicle) {
     s2.limit = swing_limit2;
     joint->SetSwing2Limit(s2);
     SetTwistLimits(high_twist, low_twist);
-#else
-    if (GameObject* g = trailer_collider.get()) g->SetActive(false);
-    transform()->SetRotation(m_vehicle->transform()->rotation());
-#endif
 
     m_vehicle->trailer = this;
     transform()->SetRotation(remembered);
@@ -194,13 +173,11 @@ void Trailer::Detach() {
     if (v && v->working) v->Work(false);
     TrailerAttach* ta = attach();
     if (ta) ta->detachTime = Time::time;
-#if FIELDWORK_PHYSICS
     if (CharacterJoint* j = trailer_joint.get()) {
         j->SetConnectedBody(nullptr);
         j->SetEnabled(false);
         Destroy(j);
     }
-#endif
     trailer_joint.reset();
     if (ta) {
         ta->vehicle.reset();
@@ -211,9 +188,7 @@ void Trailer::Detach() {
         v->trailer_joint.reset();
     }
     vehicle.reset();
-#if FIELDWORK_PHYSICS
     if (Rigidbody* rb = body()) rb->SetIsKinematic(true);
-#endif
     if (GameObject* g = info_plate.get()) g->SetActive(true);
     if (GameObject* g = foot.get()) g->SetActive(true);
 }
@@ -226,12 +201,8 @@ void Trailer::LateUpdate() {
 
 void Trailer::TurnWheels() {
     if (rotable_wheels_L.empty() && rotable_wheels_R.empty()) return;
-#if FIELDWORK_PHYSICS
     Rigidbody* rb = body();
     float v = rb ? rb->velocity().magnitude() : 0.0f;
-#else
-    float v = 0.0f;
-#endif
     if (v == 0.0f) return;
     for (auto& w : rotable_wheels_L)
         if (Transform* t = w.get()) t->Rotate(Vector3::right(), -4.5f * v, Space::Self);
@@ -390,7 +361,9 @@ void Trailer::StampField(Farm& farm, int color_id, int width, MainGameplay* main
 
 void Trailer::HarvestPlant(Plant& p, int& number_of_plants) {
     Vehicle* v = vehicle.get();
-    if (!v) return;
+    // Several colliders of the header may touch one plant in the same step:
+    // a plant already cut is not counted again.
+    if (!v || p.stage == Plant::kCut) return;
     ++number_of_plants;
     v->combine_harvest_progress += 1;
     if (v->combine_harvest_progress < v->combine_capacity) TakePlantToStage(p, Plant::kCut);

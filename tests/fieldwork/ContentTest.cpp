@@ -25,7 +25,7 @@ json Load(const std::string& path) {
     return doc ? *doc : json();
 }
 
-const json* Component(const json& e, const std::string& type) {
+const json* ComponentOf(const json& e, const std::string& type) {
     if (!e.contains("components")) return nullptr;
     for (const json& c : e["components"])
         if (c.value("type", "") == type) return &c;
@@ -61,7 +61,7 @@ int NarrowestBrush() {
     int narrowest = 15;
     for (auto& [id, rn] : kRoster) {
         json p = Load("Vehicles/" + rn.first);
-        const json* c = Component(p, rn.second);
+        const json* c = ComponentOf(p, rn.second);
         if (!c) continue;
         for (const char* k : {"plow_width", "seed_width"})
             if (c->contains(k)) narrowest = std::min(narrowest, (*c)[k].get<int>());
@@ -74,8 +74,9 @@ float NarrowestHeader() {
     float narrowest = 1e9f;
     for (auto& [id, rn] : kRoster) {
         if (rn.second != "WheatHeader" && rn.second != "CornHeader") continue;
-        const json* area = Child(Load("Vehicles/" + rn.first), "WorkArea");
-        if (area) narrowest = std::min(narrowest, (*Component(*area, "BoxCollider"))["size"][0].get<float>());
+        json p = Load("Vehicles/" + rn.first);
+        const json* area = Child(p, "WorkArea");
+        if (area) narrowest = std::min(narrowest, (*ComponentOf(*area, "BoxCollider"))["size"][0].get<float>());
     }
     return narrowest;
 }
@@ -87,15 +88,15 @@ TEST(FieldworkContent, EveryRosterMachineIsThereWithItsHitchAndWorkingPoint) {
         SCOPED_TRACE(rn.first);
         json p = Load("Vehicles/" + rn.first);
         EXPECT_EQ(p.value("name", ""), rn.first);
-        const json* c = Component(p, rn.second);
+        const json* c = ComponentOf(p, rn.second);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ((*c)["trailer_id"].get<int>(), id);
-        EXPECT_NE(Component(p, "Rigidbody"), nullptr);
+        EXPECT_NE(ComponentOf(p, "Rigidbody"), nullptr);
         const json* hitch = Child(p, "Hitch");
         ASSERT_NE(hitch, nullptr);
-        const json* ta = Component(*hitch, "TrailerAttach");
+        const json* ta = ComponentOf(*hitch, "TrailerAttach");
         ASSERT_NE(ta, nullptr);
-        const json* box = Component(*hitch, "BoxCollider");
+        const json* box = ComponentOf(*hitch, "BoxCollider");
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->value("isTrigger", false));
         bool isHeader = rn.second == "WheatHeader" || rn.second == "CornHeader";
@@ -115,7 +116,7 @@ TEST(FieldworkContent, EveryRosterMachineIsThereWithItsHitchAndWorkingPoint) {
     }
     json unload = Load("Vehicles/point_unload_combine");
     EXPECT_EQ(unload.value("tag", ""), "point_unload_combine");
-    EXPECT_TRUE(Component(unload, "BoxCollider")->value("isTrigger", false));
+    EXPECT_TRUE(ComponentOf(unload, "BoxCollider")->value("isTrigger", false));
 }
 
 TEST(FieldworkContent, PlantTemplatesCarryTheirCropTagAndStubble) {
@@ -124,7 +125,7 @@ TEST(FieldworkContent, PlantTemplatesCarryTheirCropTagAndStubble) {
                    {"Plante/sun", "Sunflower", "Sunflower"}, {"Plante/oat", "Oat", "Oat"}}) {
         SCOPED_TRACE(c.path);
         json p = Load(c.path);
-        const json* crop = Component(p, c.type);
+        const json* crop = ComponentOf(p, c.type);
         ASSERT_NE(crop, nullptr);
         for (const char* f : {"planta_mica", "planta_medie", "planta_mare", "planta_taiata"}) EXPECT_TRUE(crop->contains(f));
         const json* big = Child(p, "Big");
@@ -132,8 +133,8 @@ TEST(FieldworkContent, PlantTemplatesCarryTheirCropTagAndStubble) {
         ASSERT_TRUE(big && cut);
         EXPECT_EQ(big->value("tag", ""), c.tag);
         EXPECT_EQ(cut->value("tag", ""), "cut_plant");
-        EXPECT_TRUE(Component(*big, "BoxCollider")->value("isTrigger", false));
-        EXPECT_TRUE(Component(*cut, "BoxCollider")->value("isTrigger", false));
+        EXPECT_TRUE(ComponentOf(*big, "BoxCollider")->value("isTrigger", false));
+        EXPECT_TRUE(ComponentOf(*cut, "BoxCollider")->value("isTrigger", false));
     }
 }
 
@@ -142,11 +143,11 @@ TEST(FieldworkContent, MapFieldsAreLaidOutAsTheFirstGameNeeds) {
     std::vector<const json*> farms;
     std::set<std::string> tags;
     for (const json& c : fields["children"]) {
-        if (Component(c, "Farm")) farms.push_back(&c);
+        if (ComponentOf(c, "Farm")) farms.push_back(&c);
         tags.insert(c.value("tag", ""));
-        if (const json* pt = Component(c, "Point")) {
+        if (const json* pt = ComponentOf(c, "Point")) {
             EXPECT_TRUE(pt->contains("to_hide")) << c["name"];
-            EXPECT_TRUE(Component(c, "BoxCollider")->value("isTrigger", false)) << c["name"];
+            EXPECT_TRUE(ComponentOf(c, "BoxCollider")->value("isTrigger", false)) << c["name"];
         }
     }
     for (const char* t : {"point_sell", "point_sell_wood", "point_wood", "point_hay", "point_gas", "point_animals", "Water"})
@@ -158,7 +159,7 @@ TEST(FieldworkContent, MapFieldsAreLaidOutAsTheFirstGameNeeds) {
     for (size_t i = 0; i < farms.size(); ++i) {
         const json& f = *farms[i];
         SCOPED_TRACE(f.value("name", ""));
-        const json& farm = *Component(f, "Farm");
+        const json& farm = *ComponentOf(f, "Farm");
         EXPECT_EQ(f.value("name", ""), "Field" + std::to_string(i));
         EXPECT_EQ(farm["farm_id"].get<int>(), static_cast<int>(i));
         EXPECT_EQ(f.value("tag", ""), "farm");
@@ -171,7 +172,7 @@ TEST(FieldworkContent, MapFieldsAreLaidOutAsTheFirstGameNeeds) {
             EXPECT_FALSE(isBig) << "fields 0 and 1 are small";
             EXPECT_LT(std::hypot(o.x + size / 2, o.z + size / 2), 200.0f) << "beside the farm yard near the middle";
         }
-        const json& trig = *Component(f, "BoxCollider");
+        const json& trig = *ComponentOf(f, "BoxCollider");
         EXPECT_TRUE(trig.value("isTrigger", false));
         float tw = trig["size"][0].get<float>(), td = trig["size"][2].get<float>();
         EXPECT_GE(tw, size);
@@ -188,7 +189,7 @@ TEST(FieldworkContent, MapFieldsAreLaidOutAsTheFirstGameNeeds) {
         boxes.push_back(b);
         const json* ground = Child(f, "Ground");
         ASSERT_NE(ground, nullptr);
-        EXPECT_EQ((*Component(*ground, "MeshRenderer"))["material"].value("shader", ""), "FieldGround");
+        EXPECT_EQ((*ComponentOf(*ground, "MeshRenderer"))["material"].value("shader", ""), "FieldGround");
         for (const char* c : {"WheatParent", "CornParent", "SunflowerParent", "OatParent", "StartPoint", "AutoDrive"})
             EXPECT_NE(Child(f, c), nullptr) << c;
     }
@@ -204,7 +205,7 @@ TEST(FieldworkContent, EveryRouteCompletesAWorkStepAndAHarvest) {
     ASSERT_LT(header, 1e8f);
     json fields = Load("Maps/Map0_fields");
     for (const json& f : fields["children"]) {
-        const json* farm = Component(f, "Farm");
+        const json* farm = ComponentOf(f, "Farm");
         if (!farm) continue;
         SCOPED_TRACE(f.value("name", ""));
         bool big = farm->value("big_farm", false);

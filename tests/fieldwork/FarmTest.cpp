@@ -189,25 +189,27 @@ TEST_F(FarmTest, ASownFieldGrowsThroughItsStagesAndBecomesReady) {
     Transform* parent = f->sunflower_parent_pos.get();
     auto stage = [] { return Level::GetPlantsStage(6); };
 
-    TickSeconds(19.9f);
-    EXPECT_EQ(stage(), 0);
-    TickSeconds(0.2f);
-    ASSERT_EQ(stage(), 1);
+    auto tickUntilStage = [&](int want) {
+        int n = 0;
+        while (stage() != want && n < 5000) { Tick(); ++n; }
+        return n;
+    };
+    // The first step comes just after 20 s of the growth clock.
+    int waited = tickUntilStage(1);
+    EXPECT_NEAR(waited * kDt, 20.0f, 0.05f);
     EXPECT_TRUE(f->PlantAt(7, 7)->planta_mica->activeSelf());
     EXPECT_FALSE(f->PlantAt(7, 7)->planta_mica->isStatic()) << "growing looks are not static";
-    // 0.005 a frame: above 1.0 after 201 rises.
+    // 0.005 a frame, the first in the step's own frame: above 1.0 after 201 rises.
     int frames = 0;
     while (parent->localPosition().y <= 1.0f && frames < 1000) { Tick(); ++frames; }
-    EXPECT_NEAR(frames, 201, 2);
+    EXPECT_NEAR(frames, 200, 2);
     EXPECT_TRUE(f->do_once);
     Tick();
     EXPECT_FALSE(f->do_once) << "the rise has finished";
     float finishedAt = f->timer;
 
-    TickSeconds(19.8f);
-    EXPECT_EQ(stage(), 1);
-    TickSeconds(0.4f);
-    ASSERT_EQ(stage(), 2);
+    waited = tickUntilStage(2);
+    EXPECT_NEAR(waited * kDt, 20.0f, 0.05f) << "20 s after the rise ended";
     EXPECT_NEAR(f->current_time, finishedAt, 1e-4f);
     frames = 0;
     while (Level::GetFarmStatus(6) != 4 && frames < 1000) { Tick(); ++frames; }
@@ -234,9 +236,14 @@ TEST_F(FarmTest, AReloadInTheMiddleOfARiseStepsTwentySecondsLater) {
     Level::SetPlantsStage(0, 1);  // saved while the small plants were rising
     Farm* f = MakeField(0);
     Tick();
+    // The parents start from the scene's height and rise again, but the rise
+    // that was going on when the game was saved is not finished by the field
+    // (no stage step is pending after a reload): the next step simply comes
+    // 20 s after the field started ticking.
     TickSeconds(19.5f);
     EXPECT_EQ(Level::GetPlantsStage(0), 1);
-    EXPECT_LT(f->wheat_parent_pos->localPosition().y, 1.0f) << "the rise is still going";
+    EXPECT_GT(f->wheat_parent_pos->localPosition().y, 1.0f);
+    EXPECT_EQ(f->current_time, 0.0f);
     TickSeconds(1.0f);
     EXPECT_EQ(Level::GetPlantsStage(0), 2);
 }

@@ -1,0 +1,467 @@
+// Trailers, hitches, points and implements, with contacts handed to them as
+// the physics world would (a collider of the other object).
+#include "FieldworkFixture.h"
+
+#include "fieldwork/CornHeader.h"
+#include "fieldwork/Plow.h"
+#include "fieldwork/Point.h"
+#include "fieldwork/Seeder.h"
+#include "fieldwork/Sprayer.h"
+#include "fieldwork/Trailer.h"
+#include "fieldwork/TrailerAttach.h"
+#include "fieldwork/WheatHeader.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/Vehicle.h"
+
+using namespace furrow;
+using namespace furrow::test;
+
+namespace {
+
+class MachinesTest : public FieldworkTest {
+protected:
+    // A tagged trigger object (a point, a field's trigger, a combine's spout).
+    Collider* Trigger(const std::string& tag, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(tag + "_trigger", parent);
+        go->SetTag(tag);
+        auto* c = go->AddComponent<BoxCollider>();
+        c->SetIsTrigger(true);
+        return c;
+    }
+
+    Vehicle* MakeVehicle(const char* name, bool tractor, bool other = false, bool pickup = false) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Vehicle* v = go->AddComponent<Vehicle>();
+        v->isTractor = tractor;
+        v->isOther = other;
+        v->isPickup = pickup;
+        Transform* hitch = GameObject::Create("Hitch", go->transform())->transform();
+        hitch->SetLocalPosition({0, 0.7f, -2.5f});
+        v->vehicle_attach = hitch;
+        v->trailer_attach = hitch;
+        return v;
+    }
+
+    template <typename T> T* MakeMachine(int id, bool onlyCombines = false, bool pickup = false) {
+        GameObject* go = GameObject::Create("Machine" + std::to_string(id));
+        go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        T* t = go->AddComponent<T>();
+        t->trailer_id = id;
+        GameObject* hitch = GameObject::Create("Hitch", go->transform());
+        auto* ta = hitch->AddComponent<TrailerAttach>();
+        ta->only_combines = onlyCombines;
+        ta->pickup_compatibility = pickup;
+        GameObject* heap = GameObject::Create("Heap", go->transform());
+        heap->SetActive(false);
+        t->pamant_bena = heap;
+        return t;
+    }
+
+    // The vehicle's hitch collider touching the machine's hitch trigger.
+    void TouchHitch(Vehicle* v, Trailer* t) {
+        GameObject* g = GameObject::Create("HitchCollider", v->transform());
+        g->SetTag("Vehicle_Attach");
+        auto* c = g->AddComponent<BoxCollider>();
+        t->attach()->OnTriggerEnter(*c);
+        Destroy(g);
+    }
+
+    // A started field with a grid of ripe plants of the seed type.
+    Farm* ReadyField(int seed) {
+        Level::SetFarmStatus(0, 4);
+        Level::SetSeedType(0, seed);
+        Level::SetPlantsStage(0, 3);
+        Farm* f = MakeField(0, false, {0, 0, 0});
+        Tick();
+        return f;
+    }
+
+    // A collider of the plant's look for that stage, tagged as the templates tag them.
+    Collider* PlantCollider(Plant* p, const std::string& tag) {
+        GameObject* model = tag == "cut_plant" ? p->planta_taiata.get() : p->planta_mare.get();
+        model->SetTag(tag);
+        auto* c = model->GetComponent<BoxCollider>();
+        return c ? c : model->AddComponent<BoxCollider>();
+    }
+};
+
+} // namespace
+
+TEST_F(MachinesTest, HitchingFollowsTheVehicleKinds) {
+    struct Case { bool tractor, other, pickup, onlyCombines, pickupOk, hitches; const char* what; };
+    const Case cases[] = {
+        {true, false, false, false, false, true, "a tractor hitches a trailer"},
+        {true, false, false, true, false, false, "a tractor never hitches a header"},
+        {false, false, false, true, false, true, "a combine hitches a header"},
+        {false, false, false, false, false, false, "a combine hitches no trailer"},
+        {false, true, false, false, false, true, "a truck (other) hitches a trailer"},
+        {false, false, true, false, false, false, "a pickup needs a compatible trailer"},
+        {false, false, true, false, true, true, "a pickup hitches a compatible trailer"},
+    };
+    int id = 13;
+    for (const Case& c : cases) {
+        Vehicle* v = MakeVehicle("V", c.tractor, c.other, c.pickup);
+        Trailer* t = MakeMachine<Trailer>(id++, c.onlyCombines, c.pickupOk);
+        Tick();
+        TouchHitch(v, t);
+        EXPECT_EQ(t->vehicle.get() == v, c.hitches) << c.what;
+        EXPECT_EQ(v->trailer.get() == t, c.hitches) << c.what;
+    }
+}
+
+TEST_F(MachinesTest, HitchingMakesAJointWithTheTrailersLimitsAndDetachingUndoesIt) {
+    Vehicle* v = MakeVehicle("Tractor", true);
+    Trailer* t = MakeMachine<Trailer>(13);
+    t->swing_limit1 = 50;
+    t->swing_limit2 = 6;
+    t->high_twist = 7;
+    t->low_twist = -9;
+    GameObject* plate = GameObject::Create("Plate", t->transform());
+    GameObject* foot = GameObject::Create("Foot", t->transform());
+    t->info_plate = plate;
+    t->foot = foot;
+    Tick();
+    TouchHitch(v, t);
+    ASSERT_EQ(v->trailer.get(), t);
+    CharacterJoint* j = t->trailer_joint.get();
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->gameObject(), v->gameObject()) << "the joint sits on the vehicle";
+    EXPECT_EQ(j->connectedBody(), t->GetComponent<Rigidbody>());
+    EXPECT_FLOAT_EQ(j->swing1Limit().limit, 50);
+    EXPECT_FLOAT_EQ(j->swing2Limit().limit, 6);
+    EXPECT_FLOAT_EQ(j->highTwistLimit().limit, 7);
+    EXPECT_FLOAT_EQ(j->lowTwistLimit().limit, -9);
+    EXPECT_FALSE(t->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(plate->activeSelf());
+    EXPECT_FALSE(foot->activeSelf());
+    Vector3 hitchAt = v->vehicle_attach->position();
+    EXPECT_LT(Vector3::Distance(t->transform()->position(), hitchAt), 1e-3f) << "moved onto the hitch point";
+
+    t->Detach();
+    Tick();
+    EXPECT_FALSE(v->trailer);
+    EXPECT_FALSE(t->vehicle);
+    EXPECT_FALSE(t->trailer_joint);
+    EXPECT_EQ(v->GetComponent<CharacterJoint>(), nullptr);
+    EXPECT_TRUE(t->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(plate->activeSelf());
+    EXPECT_TRUE(foot->activeSelf());
+    EXPECT_TRUE(t->attach()->doOnce);
+}
+
+TEST_F(MachinesTest, AVehicleThatUnhitchedCannotHitchAgainForTwoSeconds) {
+    Vehicle* v = MakeVehicle("Tractor", true);
+    Trailer* t = MakeMachine<Trailer>(13);
+    Tick();
+    TouchHitch(v, t);
+    ASSERT_TRUE(t->vehicle);
+    t->Detach();
+    TickSeconds(1.9f);
+    TouchHitch(v, t);
+    EXPECT_FALSE(t->vehicle) << "too soon";
+    TickSeconds(0.2f);
+    TouchHitch(v, t);
+    EXPECT_EQ(t->vehicle.get(), v);
+}
+
+TEST_F(MachinesTest, AVehicleTowsOneMachineAtATime) {
+    Vehicle* v = MakeVehicle("Tractor", true);
+    Trailer* a = MakeMachine<Trailer>(13);
+    Trailer* b = MakeMachine<Trailer>(14);
+    Tick();
+    TouchHitch(v, a);
+    TouchHitch(v, b);
+    EXPECT_EQ(v->trailer.get(), a);
+    EXPECT_FALSE(b->vehicle);
+    EXPECT_TRUE(b->attach()->doOnce) << "the refused trailer can still be hitched later";
+}
+
+TEST_F(MachinesTest, LoadingFromACombineStopsWhenTheTrailerIsFullOrTheTankEmpty) {
+    struct Case { float tank, load, capacity; int ticks; float tankAfter, loadAfter; const char* what; };
+    const Case cases[] = {
+        {3, 0, 100, 5, 0, 1, "3 units left give one unit and end at 0"},
+        {200, 0, 100, 45, 0, 40, "a full tank gives 40 units"},
+        {50, 99, 100, 5, 45, 100, "99 takes one more and stops at 100"},
+    };
+    for (const Case& c : cases) {
+        Vehicle* combine = MakeVehicle("Combine", false);
+        combine->combine_harvest_progress = c.tank;
+        combine->harvested_plant_type = 3;
+        Collider* spout = Trigger("point_unload_combine", combine->transform());
+        Trailer* t = MakeMachine<Trailer>(13);
+        t->percent_loaded = c.load;
+        t->trailer_load_capacity = c.capacity;
+        Tick();
+        t->OnTriggerEnter(*spout);
+        EXPECT_TRUE(t->unload_from_combine) << c.what;
+        EXPECT_EQ(t->plant_type, 3);
+        EXPECT_TRUE(t->pamant_bena->activeSelf());
+        TickSeconds(c.ticks * 0.12f);
+        EXPECT_FLOAT_EQ(combine->combine_harvest_progress, c.tankAfter) << c.what;
+        EXPECT_FLOAT_EQ(t->percent_loaded, c.loadAfter) << c.what;
+        EXPECT_FALSE(t->unload_from_combine) << c.what;
+        EXPECT_FALSE(t->combine) << c.what;
+        Destroy(combine->gameObject());
+        Destroy(t->gameObject());
+        Tick();
+    }
+}
+
+TEST_F(MachinesTest, ThePointOfACombineIgnoresFullTrailersWoodAndOtherTrailers) {
+    Vehicle* combine = MakeVehicle("Combine", false);
+    combine->combine_harvest_progress = 100;
+    Collider* spout = Trigger("point_unload_combine", combine->transform());
+    Trailer* full = MakeMachine<Trailer>(13);
+    full->percent_loaded = 100;
+    Trailer* wood = MakeMachine<Trailer>(14);
+    wood->wood_loaded = true;
+    Trailer* log = MakeMachine<Trailer>(24);
+    Trailer* plain = MakeMachine<Trailer>(15);
+    Tick();
+    for (Trailer* t : {full, wood, log, plain}) {
+        t->OnTriggerEnter(*spout);
+        EXPECT_FALSE(t->unload_from_combine) << t->trailer_id;
+    }
+    TickSeconds(1);
+    EXPECT_FLOAT_EQ(combine->combine_harvest_progress, 100);
+}
+
+TEST_F(MachinesTest, GrainSellsUnitByUnitWhileHitchedAndTheLastUnitEndsTheSale) {
+    Level::SetMoney(1000);
+    Vehicle* v = MakeVehicle("Tractor", true);
+    Trailer* t = MakeMachine<Trailer>(13);
+    GameObject* sell = GameObject::Create("Sell");
+    sell->SetTag("point_sell");
+    Collider* c = sell->AddComponent<BoxCollider>();
+    c->SetIsTrigger(true);
+    Point* point = sell->AddComponent<Point>();
+    GameObject* marker = GameObject::Create("Marker", sell->transform());
+    point->to_hide = marker;
+    Tick();
+    TouchHitch(v, t);
+    t->percent_loaded = 3;
+    t->pamant_bena->SetActive(true);
+    t->OnTriggerEnter(*c);
+    EXPECT_TRUE(t->unload_harvest);
+    EXPECT_FALSE(marker->activeSelf()) << "the point's marker hides";
+    TickSeconds(0.12f);
+    EXPECT_EQ(Level::GetMoney(), 1050);
+    // Unhitched, the sale pauses; hitched again it goes on.
+    t->Detach();
+    TickSeconds(1);
+    EXPECT_EQ(Level::GetMoney(), 1050);
+    TickSeconds(2);
+    TouchHitch(v, t);
+    TickSeconds(1);
+    EXPECT_EQ(Level::GetMoney(), 1150) << "50 a unit";
+    EXPECT_FLOAT_EQ(t->percent_loaded, 0);
+    EXPECT_FALSE(t->unload_harvest);
+    EXPECT_FALSE(t->pamant_bena->activeSelf());
+    TickSeconds(1);
+    EXPECT_EQ(Level::GetMoney(), 1150);
+    t->OnTriggerExit(*c);
+    TickSeconds(2.9f);
+    EXPECT_FALSE(marker->activeSelf());
+    TickSeconds(0.2f);
+    EXPECT_TRUE(marker->activeSelf()) << "back 3 s after leaving";
+}
+
+TEST_F(MachinesTest, AWoodOrHayLoadSellsAtOnceAndBlocksGrain) {
+    Level::SetMoney(0);
+    Collider* sellWood = Trigger("point_sell_wood");
+    Collider* sellGrain = Trigger("point_sell");
+    Vehicle* v = MakeVehicle("Truck", false, true);
+    Trailer* t = MakeMachine<Trailer>(25);
+    GameObject* logs = GameObject::Create("Logs", t->transform());
+    t->Logs = logs;
+    Tick();
+    TouchHitch(v, t);
+    t->percent_loaded = 10;
+    t->wood_loaded = true;
+    t->OnTriggerEnter(*sellGrain);
+    EXPECT_FALSE(t->unload_harvest) << "wood blocks the grain sale";
+    t->OnTriggerEnter(*sellWood);
+    EXPECT_EQ(Level::GetMoney(), 5000);
+    EXPECT_FALSE(t->wood_loaded);
+    EXPECT_FALSE(logs->activeSelf());
+    t->OnTriggerEnter(*sellWood);
+    EXPECT_EQ(Level::GetMoney(), 5000) << "sold once";
+    Trailer* other = MakeMachine<Trailer>(15);
+    other->wood_loaded = true;
+    Tick();
+    other->OnTriggerEnter(*sellWood);
+    EXPECT_EQ(Level::GetMoney(), 5000) << "trailer 15 sells nothing";
+}
+
+TEST_F(MachinesTest, APointsMarkerReturnsThreeSecondsAfterTheLastLeaveAndItsSignTurns) {
+    GameObject* go = GameObject::Create("Point");
+    Point* p = go->AddComponent<Point>();
+    GameObject* marker = GameObject::Create("Marker", go->transform());
+    GameObject* sign = GameObject::Create("Sign", marker->transform());
+    p->to_hide = marker;
+    p->rotable = sign->transform();
+    Tick();
+    Tick(10);
+    EXPECT_NEAR(sign->transform()->eulerAngles().y, 11, 0.01f) << "a degree a frame";
+    p->Hide();
+    Tick(10);
+    EXPECT_NEAR(sign->transform()->eulerAngles().y, 11, 0.01f) << "still while hidden";
+    p->Unhide();
+    TickSeconds(1.5f);
+    p->Hide();  // another enters meanwhile
+    TickSeconds(1.4f);
+    EXPECT_FALSE(marker->activeSelf());
+    TickSeconds(0.2f);
+    EXPECT_TRUE(marker->activeSelf());
+}
+
+TEST_F(MachinesTest, EachImplementStampsOnlyOnItsOwnStatus) {
+    struct Case { const char* kind; int works; };
+    for (Case c : {Case{"plough", 0}, {"seeder", 1}, {"sprayer", 2}}) {
+        for (int status = 0; status <= 4; ++status) {
+            Level::SetFarmStatus(0, status);
+            Level::SetSeedType(0, 0);
+            Farm* f = MakeField(0, false, {0, 0, 0});
+            Vehicle* v = MakeVehicle("Tractor", true);
+            Trailer* t = nullptr;
+            std::string kind = c.kind;
+            if (kind == "plough") t = MakeMachine<Plow>(7);
+            else if (kind == "seeder") t = MakeMachine<Seeder>(10);
+            else t = MakeMachine<Sprayer>(16);
+            t->center_of_trailer = MakePoint({30, 0, 30});
+            Tick();
+            TouchHitch(v, t);
+            v->current_farm = f;
+            f->paintedPixels = 0;
+            t->StartAction();
+            int expect = status == c.works ? (kind == "sprayer" ? 961 : 1) : 0;
+            if (kind == "plough") expect = status == 0 ? 21 * 21 : 0;
+            if (kind == "seeder") expect = status == 1 ? 21 * 21 : 0;
+            EXPECT_EQ(f->paintedPixels, expect) << c.kind << " on status " << status;
+            EXPECT_EQ(Level::GetFarmStatus(0), status);
+            Destroy(f->gameObject());
+            Destroy(v->gameObject());
+            Destroy(t->gameObject());
+            Tick();
+        }
+    }
+}
+
+TEST_F(MachinesTest, WorkingTwistLimitsFollowTheWorkAndSprayPlaysExactlyWhileWorking) {
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* s = MakeMachine<Sprayer>(16);
+    s->high_twist = 20;
+    s->low_twist = -20;
+    s->work_high_twist = 3;
+    s->work_low_twist = -3;
+    GameObject* nozzle = GameObject::Create("Nozzle", s->transform());
+    s->spray_particles.push_back(nozzle->AddComponent<ParticleSystem>());
+    Tick();
+    EXPECT_FALSE(s->spray_particles[0]->isPlaying()) << "stopped before the first frame";
+    TouchHitch(v, s);
+    s->StartAction();
+    EXPECT_FLOAT_EQ(s->trailer_joint->highTwistLimit().limit, 3);
+    EXPECT_FLOAT_EQ(s->trailer_joint->lowTwistLimit().limit, -3);
+    EXPECT_TRUE(s->spray_particles[0]->isPlaying());
+    s->StopAction();
+    EXPECT_FLOAT_EQ(s->trailer_joint->highTwistLimit().limit, 20);
+    EXPECT_FLOAT_EQ(s->trailer_joint->lowTwistLimit().limit, -20);
+    EXPECT_FALSE(s->spray_particles[0]->isPlaying());
+}
+
+TEST_F(MachinesTest, ThePloughClearsOrKnocksDownPlantsByCrop) {
+    struct Case { const char* tag; int from, to; };
+    const Case cases[] = {{"cut_plant", 4, 0}, {"Wheat", 3, 0}, {"Corn", 3, 4}, {"Sunflower", 3, 4}, {"Oat", 3, 3}};
+    Farm* f = ReadyField(0);
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* plow = MakeMachine<Plow>(7);
+    Tick();
+    TouchHitch(v, plow);
+    int k = 0;
+    for (const Case& c : cases) {
+        Plant* p = f->PlantAt(k++, 0);
+        p->stage = c.from;
+        p->SetActivePlant(c.from);
+        Collider* col = PlantCollider(p, c.tag);
+        v->working = false;
+        plow->OnTriggerEnter(*col);
+        EXPECT_EQ(p->stage, c.from) << c.tag << ": nothing happens while not working";
+        v->working = true;
+        plow->OnTriggerEnter(*col);
+        EXPECT_EQ(p->stage, c.to) << c.tag;
+        EXPECT_EQ(p->GetActivePlant(), c.to == 4) << c.tag;
+    }
+}
+
+TEST_F(MachinesTest, AFullTankLeavesThePlantThatFilledItStanding) {
+    Farm* f = ReadyField(0);
+    Vehicle* combine = MakeVehicle("Combine", false);
+    auto* header = MakeMachine<WheatHeader>(20, true);
+    Tick();
+    TouchHitch(combine, header);
+    ASSERT_EQ(header->vehicle.get(), combine);
+    combine->working = true;
+    int n = 0;
+    for (auto& r : f->plants) {
+        if (n == 201) break;
+        header->OnTriggerEnter(*PlantCollider(r.get(), "Wheat"));
+        ++n;
+    }
+    EXPECT_FLOAT_EQ(combine->combine_harvest_progress, 201);
+    EXPECT_EQ(header->number_of_plants, 201);
+    EXPECT_EQ(f->CountCutPlants(), 199) << "the 200th and later plants stay standing";
+    EXPECT_EQ(f->plants[199]->stage, 3);
+    // A second collider of the header touching a cut plant counts nothing.
+    header->OnTriggerEnter(*PlantCollider(f->plants[0].get(), "Wheat"));
+    EXPECT_EQ(header->number_of_plants, 201);
+}
+
+TEST_F(MachinesTest, HeadersCutOnlyTheirCrops) {
+    Farm* f = ReadyField(1);
+    Vehicle* combine = MakeVehicle("Combine", false);
+    auto* wheat = MakeMachine<WheatHeader>(20, true);
+    auto* corn = MakeMachine<CornHeader>(18, true);
+    Tick();
+    TouchHitch(combine, wheat);
+    combine->working = true;
+    struct Case { const char* tag; bool wheatCuts; };
+    int k = 0;
+    for (Case c : {Case{"Wheat", true}, {"Oat", true}, {"Corn", false}, {"Sunflower", false}, {"cut_plant", false}}) {
+        Plant* p = f->PlantAt(k++, 1);
+        wheat->OnTriggerEnter(*PlantCollider(p, c.tag));
+        EXPECT_EQ(p->stage == 4, c.wheatCuts) << "wheat header on " << c.tag;
+    }
+    wheat->Detach();
+    TickSeconds(2.1f);
+    TouchHitch(combine, corn);
+    combine->working = true;
+    k = 0;
+    for (Case c : {Case{"Wheat", true}, {"Oat", true}, {"Corn", false}, {"Sunflower", false}}) {
+        Plant* p = f->PlantAt(k++, 2);
+        corn->OnTriggerEnter(*PlantCollider(p, c.tag));
+        EXPECT_EQ(p->stage == 4, !c.wheatCuts) << "corn header on " << c.tag;
+    }
+}
+
+TEST_F(MachinesTest, FieldContactsSetTheVehiclesFieldAndLeavingClearsIt) {
+    Level::SetOwnedFarm(0, 1);
+    Farm* f = MakeField(0);
+    auto* fieldTrigger = f->gameObject()->AddComponent<BoxCollider>();
+    f->gameObject()->SetTag("farm");
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* plow = MakeMachine<Plow>(7);
+    auto* loose = MakeMachine<Sprayer>(16);
+    Tick();
+    loose->OnTriggerEnter(*fieldTrigger);  // no vehicle: ignored
+    TouchHitch(v, plow);
+    plow->OnTriggerEnter(*fieldTrigger);
+    EXPECT_EQ(v->current_farm.get(), f);
+    v->Work(true);
+    EXPECT_TRUE(v->working);
+    plow->OnTriggerExit(*fieldTrigger);
+    EXPECT_FALSE(v->current_farm) << "leaving the field clears it, so stamps stop";
+}
