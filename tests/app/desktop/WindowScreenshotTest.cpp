@@ -81,13 +81,14 @@ struct Fresh {
 const std::string kFixture = std::string(FURROW_TEST_DIR) + "/app/desktop/fixture";
 } // namespace
 
-TEST(Window, ScreenshotShowsTheSceneWithItsHud) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+// Runs the test scene for 30 frames and checks its screenshot.
+static void CheckScreenshot(const std::vector<std::pair<std::string, std::string>>& extraEnv) {
     Fresh tmp;
     fs::path shot = tmp.dir / "shot.png";
+    std::vector<std::pair<std::string, std::string>> env = {{"FURROW_ASSETS", kFixture}, {"SDL_AUDIODRIVER", "dummy"}};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     Result r = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", FURROW_BINARY, "--frames", "30", "--screenshot",
-                    shot.string(), "--data-dir", (tmp.dir / "data").string(), "--stats"},
-                   {{"FURROW_ASSETS", kFixture}, {"SDL_AUDIODRIVER", "dummy"}});
+                    shot.string(), "--data-dir", (tmp.dir / "data").string(), "--stats"}, env);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("draw calls"), std::string::npos) << "--stats reports each second:\n" << r.output;
     ASSERT_TRUE(fs::exists(shot)) << r.output;
@@ -142,6 +143,17 @@ TEST(Window, ScreenshotShowsTheSceneWithItsHud) {
     // The minimap shows the render texture its camera draws: not black.
     Color map = pic.GetPixel(1280 - 120, 120);
     EXPECT_GT(map.r + map.g + map.b, 0.3f) << "the minimap texture is empty";
+}
+
+TEST(Window, ScreenshotShowsTheSceneWithItsHud) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    CheckScreenshot({});
+}
+
+// The phones' GLSL ES 3.00 dialect of every shader, built on the desktop GL.
+TEST(Window, TheShadersAlsoBuildAsGlslEs) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    CheckScreenshot({{"FURROW_GLSL_ES", "1"}});
 }
 
 TEST(Window, WithoutADisplayItSaysSoAndPlaysTheHeadlessDemo) {

@@ -1,4 +1,5 @@
 #include "platform/render/gl/GlProgram.h"
+#include <cstdlib>
 #include <vector>
 
 namespace furrow {
@@ -32,7 +33,12 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::IsEs() { return !epoxy_is_desktop_gl(); }
+bool GlProgram::IsEs() {
+    // FURROW_GLSL_ES=1 builds the phone's shader dialect on a desktop GL that
+    // accepts it (OpenGL 4.3 or ES3 compatibility), to check the shaders there.
+    static const bool forced = std::getenv("FURROW_GLSL_ES") != nullptr;
+    return forced || !epoxy_is_desktop_gl();
+}
 
 bool GlProgram::Build(const char* vertex, const char* fragment, const std::string& defines, std::string* log) {
     const std::string head = std::string(IsEs() ? "#version 300 es\n" : "#version 330 core\n") + defines;

@@ -20,7 +20,8 @@ public:
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-    // True for an OpenGL ES context (phones): sources get "#version 300 es".
+    // True for an OpenGL ES context (phones), or when FURROW_GLSL_ES is set:
+    // sources get "#version 300 es".
     static bool IsEs();
 
 private:
