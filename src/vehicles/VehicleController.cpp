@@ -84,11 +84,14 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
     handbrakeInput = handbrakeValue;
 
     const int current = d ? d->gear() : 1;
-    if (!changed_gear) {
+    // A request made while the gearbox is between gears would be dropped by
+    // it: it waits for the next frame instead.
+    const bool busy = d && d->shifting();
+    if (!changed_gear && !busy) {
         targetGear = gear_to_change;
         changed_gear = true;
     } else {
-        targetGear = realmode ? gear_to_change : current;
+        targetGear = realmode && !busy ? gear_to_change : current;
     }
 
     if (!MainGameplay::paused) {
