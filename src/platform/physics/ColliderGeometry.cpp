@@ -182,6 +182,8 @@ bool ColliderGeometry::Raycast(const Vector3& origin, const Vector3& dir, float 
     Quaternion inv = Quaternion::Inverse(rotation);
     Vector3 o = inv * (origin - position);
     Vector3 d = inv * dir;
+    // A shape exactly at the end of the ray is hit, rounding aside.
+    maxDistance += 1e-5f * std::max(1.0f, maxDistance);
     float t = 0;
     Vector3 n{};
     bool hit = false;

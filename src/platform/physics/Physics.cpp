@@ -53,7 +53,8 @@ struct RayCollector : btBroadphaseRayCallback {
             m_rayDirectionInverse[i] = bd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / bd[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
-        m_lambda_max = maxD;
+        // The tree's boxes end exactly where shapes do: reach a little past.
+        m_lambda_max = maxD + 1e-4f * std::max(1.0f, maxD);
     }
     void Test(int s) {
         const ColliderRec& r = impl->colliders[static_cast<size_t>(s)];

@@ -713,6 +713,7 @@ void PhysicsWorld::Impl::ApplyBodyMaterial(BodyRec& b) {
     if (body->isKinematic_) {
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setMassProps(0, btVector3(0, 0, 0));
+        rb->updateInertiaTensor();  // or the solver still turns it as the light body it was
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -1035,15 +1036,27 @@ void PhysicsWorld::Step(float dt) {
     for (BodyRec& b : I.bodies) {
         if (!b.body || !b.inWorld) continue;
         if (b.kinematicMove) {
-            // The body travels to the target over this step and pushes on the way.
-            b.rb->setWorldTransform(b.moveTarget);
-            I.world->updateSingleAabb(b.rb);
+            // The body travels to the target over this step and pushes on the
+            // way: it starts the step where it is, with the velocity that takes
+            // it there (the step reads that velocity from the pose it came
+            // from), and is put on the target afterwards.
+            const btTransform& from = b.rb->getWorldTransform();
+            btQuaternion turn = b.moveTarget.getRotation() * from.getRotation().inverse();
+            btTransform before(turn.inverse() * from.getRotation(),
+                               from.getOrigin() - (b.moveTarget.getOrigin() - from.getOrigin()));
+            b.rb->setInterpolationWorldTransform(before);
         }
         b.preVelocity = b.rb->getLinearVelocity();
         b.preAngular = b.rb->getAngularVelocity();
     }
     I.StepWheels(dt);
     I.world->stepSimulation(dt, 0, dt);
+    for (BodyRec& b : I.bodies)
+        if (b.body && b.inWorld && b.kinematicMove) {
+            b.rb->setWorldTransform(b.moveTarget);
+            b.rb->setInterpolationWorldTransform(b.moveTarget);
+            I.world->updateSingleAabb(b.rb);
+        }
     I.WriteBodiesToTransforms();
     I.CollectPairs();
 }
