@@ -656,6 +656,12 @@ void PhysicsWorld::Impl::BuildBody(int slot) {
     }
     btTransform frame = BodyFrameFromTransform(b);
     btTransform inv = frame.inverse();
+    // The body's triggers were placed against its frame when they joined it;
+    // the centre of mass (and so the frame) may have moved since.
+    for (int s : b.triggers) {
+        ColliderRec& r = colliders[static_cast<size_t>(s)];
+        if (r.collider) r.local = inv * ColliderWorldPose(*r.collider);
+    }
     auto* compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
     b.layerBits = 0;
     for (int s : b.solids) {
