@@ -86,6 +86,16 @@ struct WheelRec {
     WheelCollider* wheel = nullptr;
     int body = -1;
     bool resolve = true;
+    // The tyre's contact in the current step, between the wheel passes.
+    bool contact = false;
+    btVector3 point{0, 0, 0};
+    btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+    Vector3 forward{}, side{};
+    float inertia = 1;
+    float maxLong = 0, maxSide = 0;      // grip, as impulse per step
+    float slideLong = 0, slideSide = 0;  // share of the grip left while sliding
+    float jLong = 0, jSide = 0;          // impulses given so far this step
+    float slipSpeed = 0;
 };
 
 enum class EventType : uint8_t { TriggerExit, TriggerEnter, Collision };
@@ -195,7 +205,10 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
 
     // Wheels.
     void StepWheels(float dt);
-    void StepWheel(WheelRec& w, float dt);
+    bool WheelBody(WheelRec& w, btRigidBody*& rb);
+    void Suspend(WheelRec& w, float dt);
+    void Grip(WheelRec& w);
+    void FinishWheel(WheelRec& w, float dt);
 
     // Queries.
     bool QueryAccepts(const ColliderRec& r, int layerMask, bool triggers) const;

@@ -68,6 +68,9 @@ public:
     JointSpring suspensionSpring{};
     float mass = 20.0f;             // of the wheel, for its spin inertia
     float wheelDampingRate = 0.25f; // spin lost to bearings, newton metres per radian per second
+    // Spin inertia of what turns with the wheel besides itself (the engine
+    // and gearbox through a closed clutch), kg m^2; set by the drivetrain.
+    float driveInertia = 0;
     WheelFrictionCurve forwardFriction{};
     WheelFrictionCurve sidewaysFriction{};
 

@@ -140,22 +140,30 @@ void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> 
         torque = -friction + (starter_ ? (starterTorque > 0 ? starterTorque : 0.5f * maxTorque) : 0.0f);
     }
 
-    // Through the clutch: it holds the engine to the driveline when it can
-    // carry the torque that takes, and slips at its capacity otherwise.
+    // Through the clutch. Closed and able to carry the engine's torque, it
+    // holds engine and wheels together: the engine's inertia then turns with
+    // the driven wheels and its torque goes straight to them. Otherwise it
+    // passes the torque that brings the two sides to one speed within the
+    // step, as far as its capacity allows (slipping beyond).
     float capacity = c * (clutchMaxTorque > 0 ? clutchMaxTorque : 2.0f * std::max(maxTorque, 1.0f));
     float through = 0;
-    if (capacity > 0) {
-        float lock = torque - inertia * (line - omega_) / dt;
-        if (std::fabs(lock) <= capacity) {
-            through = lock;
-            omega_ = line;
-        } else {
-            through = std::copysign(capacity, lock);
-            omega_ += (torque - through) / inertia * dt;
-        }
+    bool closed = c >= 0.999f;
+    if (locked_ && closed && std::fabs(torque) <= capacity) {
+        through = torque;
+        omega_ = line;
+    } else if (capacity > 0) {
+        float wheelInertia = 0;
+        for (WheelCollider* w : driven) wheelInertia += 0.5f * w->mass * w->radius * w->radius;
+        float invSum = 1.0f / inertia + ratio * ratio / std::max(wheelInertia, 1e-3f);
+        float sync = ((omega_ - line) / dt + torque / inertia) / invSum;
+        through = std::clamp(sync, -capacity, capacity);
+        omega_ += (torque - through) / inertia * dt;
+        locked_ = closed && std::fabs(sync) <= capacity;
     } else {
         omega_ += torque / inertia * dt;
+        locked_ = false;
     }
+    if (!closed || capacity <= 0) locked_ = false;
     if (omega_ < 0) omega_ = 0;
 
     if (running_) {
@@ -168,8 +176,11 @@ void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> 
     }
 
     wheelTorque_ = through * ratio * efficiency;
-    float each = driven.empty() ? 0.0f : wheelTorque_ / static_cast<float>(driven.size());
-    for (WheelCollider* w : driven) w->motorTorque = each;
+    float share = driven.empty() ? 0.0f : 1.0f / static_cast<float>(driven.size());
+    for (WheelCollider* w : driven) {
+        w->motorTorque = wheelTorque_ * share;
+        w->driveInertia = locked_ ? inertia * ratio * ratio * share : 0.0f;
+    }
 
     if (automatic && !shifting() && gear_ >= 2 && shiftCooldown_ <= 0)
         AutoShift(std::fabs(line) / kRpmToRad, c > 0.99f);

@@ -99,6 +99,7 @@ private:
     bool starter_ = false;
     bool starterRequest_ = false;
     bool idleSet_ = false;
+    bool locked_ = false;      // the clutch holds engine and wheels together
 };
 
 } // namespace furrow
