@@ -205,8 +205,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     const Impl& I = *impl_;
     Stats s;
-    for (auto& c : I.colliders)
-        if (c.collider) ++s.colliders;
+    s.colliders = static_cast<int>(I.colliders.size() - I.freeColliders.size());
     s.staticTriggers = I.staticTriggerCount;
     for (auto& b : I.bodies)
         if (b.body) ++s.bodies;
@@ -475,6 +474,11 @@ void PhysicsWorld::Impl::TearDownCollider(int slot) {
         world->removeCollisionObject(r.object);
         break;
     case ColliderKind::StaticTrigger:
+        if (auto* dp = static_cast<btDbvtProxy*>(r.object->getBroadphaseHandle()); !dp->leaf) {
+            // Not in the tree yet: give it one so that it leaves like the others.
+            pendingLeaves.erase(std::remove(pendingLeaves.begin(), pendingLeaves.end(), dp), pendingLeaves.end());
+            dp->leaf = broadphase->m_sets[1].insert(btDbvtVolume::FromMM(dp->m_aabbMin, dp->m_aabbMax), dp);
+        }
         broadphase->destroyProxy(r.object->getBroadphaseHandle(), dispatcher.get());
         r.object->setBroadphaseHandle(nullptr);
         --staticTriggerCount;
@@ -528,20 +532,19 @@ void PhysicsWorld::Impl::BuildCollider(int slot) {
         o->setRestitution(m ? m->bounciness : 0.0f);
         r.object = o;
         if (c->isTrigger()) {
-            // Broadphase only, straight into the fixed tree: a field of plants
-            // costs the moving things nothing but their tree queries.
+            // Broadphase only, in the fixed tree: a field of plants costs the
+            // moving things nothing but their tree queries. The leaf goes in
+            // at the end of the flush, with the others made alongside it.
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             btVector3 lo, hi;
             r.shape->getAabb(o->getWorldTransform(), lo, hi);
-            btBroadphaseProxy* p = broadphase->createProxy(lo, hi, r.shape->getShapeType(), o, 1, -1, dispatcher.get());
-            o->setBroadphaseHandle(p);
-            auto* dp = static_cast<btDbvtProxy*>(p);
-            broadphase->m_sets[0].remove(dp->leaf);
-            ListRemove(dp, broadphase->m_stageRoots[dp->stage]);
-            ListAppend(dp, broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
-            dp->leaf = broadphase->m_sets[1].insert(btDbvtVolume::FromMM(lo, hi), dp);
+            auto* dp = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, o, 1, -1);
+            dp->m_uniqueId = ++broadphase->m_gid;
             dp->stage = btDbvtBroadphase::STAGECOUNT;
-            broadphase->m_needcleanup = true;
+            dp->leaf = nullptr;
+            ListAppend(dp, broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+            o->setBroadphaseHandle(dp);
+            pendingLeaves.push_back(dp);
             r.kind = ColliderKind::StaticTrigger;
             ++staticTriggerCount;
         } else {
@@ -787,9 +790,29 @@ void PhysicsWorld::Impl::MoveStaticProxy(ColliderRec& r) {
     r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
     auto* dp = static_cast<btDbvtProxy*>(r.object->getBroadphaseHandle());
     btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-    broadphase->m_sets[dp->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(dp->leaf, v);
+    if (dp->leaf) broadphase->m_sets[dp->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(dp->leaf, v);
     dp->m_aabbMin = lo;
     dp->m_aabbMax = hi;
+    broadphase->m_needcleanup = true;
+}
+
+// New static triggers enter the fixed tree in bit-reversed order: a field's
+// plants come in row by row, and the tree grows deep and slow to search and
+// to extend when leaves go in in that order.
+void PhysicsWorld::Impl::InsertPendingLeaves() {
+    const size_t n = pendingLeaves.size();
+    if (n == 0) return;
+    int bits = 0;
+    while ((size_t{1} << bits) < n) ++bits;
+    for (size_t i = 0, end = size_t{1} << bits; i < end; ++i) {
+        size_t k = 0;
+        for (int b = 0; b < bits; ++b)
+            if (i & (size_t{1} << b)) k |= size_t{1} << (bits - 1 - b);
+        if (k >= n) continue;
+        btDbvtProxy* dp = pendingLeaves[k];
+        dp->leaf = broadphase->m_sets[1].insert(btDbvtVolume::FromMM(dp->m_aabbMin, dp->m_aabbMax), dp);
+    }
+    pendingLeaves.clear();
     broadphase->m_needcleanup = true;
 }
 
@@ -811,6 +834,7 @@ void PhysicsWorld::Impl::Flush() {
         }
     }
     dirtyColliders.clear();
+    InsertPendingLeaves();
     for (size_t i = 0; i < dirtyBodies.size(); ++i) {
         int s = dirtyBodies[i];
         BodyRec& b = bodies[static_cast<size_t>(s)];

@@ -137,6 +137,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     std::vector<int> freeWheels;
 
     std::vector<int> dirtyColliders, dirtyBodies, dirtyJoints;
+    std::vector<btDbvtProxy*> pendingLeaves;  // static triggers made in this flush
     std::vector<int> writeOrder;  // body slots, parents first
     bool writeOrderDirty = false;
     bool needFlush = false;
@@ -177,6 +178,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
         needFlush = true;
     }
     void Flush();
+    void InsertPendingLeaves();
     void BuildCollider(int slot);
     void TearDownCollider(int slot);
     void BuildBody(int slot);
