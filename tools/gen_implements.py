@@ -124,13 +124,13 @@ def plough(name, tid, width, brush, color):
     extra = [cube("Share%d" % i, (r(-width / 2 + (i + 0.5) * width / 5), 0.35, -0.4), (0.25, 0.5, 1.6), "#777777",
                   rot=(25, 0, 0)) for i in range(5)]
     return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2},
-                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra, wheels=False, mass=700)
+                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra, wheels=False, mass=200)
 
 
 def seeder(name, tid, width, brush, color):
     extra = [cube("Hopper", (0, 1.35, 0.2), (width * 0.9, 0.9, 1.2), "#d0d0c8")]
     return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2},
-                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra, mass=900)
+                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra, mass=250)
 
 
 def sprayer(name, tid, width, color):
@@ -147,7 +147,7 @@ def sprayer(name, tid, width, color):
     extra = [cube("Tank", (0, 1.3, 0.2), (1.6, 1.2, 2.0), "#e8e8e8", mesh="cylinder", rot=(90, 0, 0)),
              cube("Boom", (0, 1.0, -1.4), (width, 0.1, 0.1), "#444444")] + nozzles
     return machine(name, "Sprayer", tid, {"spray_particles": ps, "work_high_twist": 3, "work_low_twist": -3},
-                   (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=1100)
+                   (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=300)
 
 
 def header(name, comp, tid, width, color, reel):
@@ -162,7 +162,7 @@ def header(name, comp, tid, width, color, reel):
         extra += [cube("Snout%d" % i, (r(-width / 2 + (i + 0.5) * width / 6), 0.6, 1.2), (0.5, 0.5, 1.4), color,
                        mesh="wedge") for i in range(6)]
     return machine(name, comp, tid, fields, (width, 0.8, 2.0), color, -1.4, work=(width, 2.6), extra=extra,
-                   wheels=False, header=True, mass=600, only_combines=True)
+                   wheels=False, header=True, mass=300, only_combines=True)
 
 
 def grain_trailer(name, tid, size, cap, color, height, pickup=False):
@@ -192,7 +192,7 @@ def grain_trailer(name, tid, size, cap, color, height, pickup=False):
     fields = {"trailer_load_capacity": cap, "height_multiplier": height, "pamant_bena": root + "/HeapMount/Heap",
               "init_pos_pamant": [0, 0, 0.05], "Logs": root + "/Logs", "Hays": root + "/Hays",
               "remorca_particles": root + "/Stream"}
-    return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=2500, pickup=pickup)
+    return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=600, pickup=pickup)
 
 
 def wood_trailer(name, tid, size, color):
@@ -204,7 +204,7 @@ def wood_trailer(name, tid, size, color):
         cube("Log%d" % i, (r(-w / 3 + i * w / 3), 0, 0), (0.55, l * 0.45, 0.55), "#7a5230", mesh="cylinder",
              rot=(90, 0, 0)) for i in range(3)]})
     return machine(name, "Trailer", tid, {"Logs": root + "/Logs"}, size, color, l / 2 + 1.6, extra=extra,
-                   mass=3500, pickup=False)
+                   mass=800, pickup=False)
 
 
 def unload_point():

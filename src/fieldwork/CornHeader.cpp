@@ -20,7 +20,7 @@ void CornHeader::Start() {
 void CornHeader::LateUpdate() { PlaceMinimapIcon(); }
 
 void CornHeader::OnTriggerEnter(Collider& other) {
-    if (!vehicle || EnterField(other) || !VehicleWorks()) return;
+    if (EnterField(other) || !vehicle || !VehicleWorks()) return;
     if (!other.CompareTag("Corn") && !other.CompareTag("Sunflower")) return;
     if (Plant* p = PlantOf(other)) {
         plant = p;
@@ -29,7 +29,7 @@ void CornHeader::OnTriggerEnter(Collider& other) {
 }
 
 void CornHeader::OnTriggerExit(Collider& other) {
-    if (vehicle) LeaveField(other);
+    LeaveField(other);
 }
 
 } // namespace furrow

@@ -33,7 +33,7 @@ void Plow::StartAction() {
 void Plow::StopAction() { SetTwistLimits(high_twist, low_twist); }
 
 void Plow::OnTriggerEnter(Collider& other) {
-    if (!vehicle || EnterField(other) || !VehicleWorks()) return;
+    if (EnterField(other) || !vehicle || !VehicleWorks()) return;
     // Wheat and stubble are ploughed under; corn and sunflower stalks are
     // knocked down to stubble; oat stands until ploughing completes.
     int to = -1;
@@ -47,7 +47,7 @@ void Plow::OnTriggerEnter(Collider& other) {
 }
 
 void Plow::OnTriggerExit(Collider& other) {
-    if (vehicle) LeaveField(other);
+    LeaveField(other);
 }
 
 } // namespace furrow

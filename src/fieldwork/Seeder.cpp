@@ -42,8 +42,9 @@ void Seeder::StopAction() { SetTwistLimits(high_twist, low_twist); }
 
 void Seeder::OnTriggerEnter(Collider& other) {
     Vehicle* v = vehicle.get();
+    Farm* f = TrackFieldEnter(other);
     if (!v) return;
-    if (Farm* f = FarmOf(other)) {
+    if (f) {
         // Only the player's own vehicle learns the field (and gets the panel).
         MainGameplay* mg = main.get();
         Vehicle* driven = mg ? mg->CurrentVehicle() : nullptr;
@@ -60,7 +61,7 @@ void Seeder::OnTriggerEnter(Collider& other) {
 }
 
 void Seeder::OnTriggerExit(Collider& other) {
-    if (vehicle) LeaveField(other);
+    LeaveField(other);
 }
 
 } // namespace furrow

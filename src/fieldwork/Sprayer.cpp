@@ -39,11 +39,11 @@ void Sprayer::StopAction() {
 }
 
 void Sprayer::OnTriggerEnter(Collider& other) {
-    if (vehicle) EnterField(other);
+    EnterField(other);
 }
 
 void Sprayer::OnTriggerExit(Collider& other) {
-    if (vehicle) LeaveField(other);
+    LeaveField(other);
 }
 
 } // namespace furrow

@@ -96,15 +96,19 @@ void Trailer::PlaceMinimapIcon() {
     icon->transform()->SetPosition({p.x, kIconHeight, p.z});
 }
 
+namespace {
+// A joint limit with another angle; its bounciness and contact distance stay.
+SoftJointLimit WithAngle(SoftJointLimit l, float degrees) {
+    l.limit = degrees;
+    return l;
+}
+} // namespace
+
 void Trailer::SetTwistLimits(float high, float low) {
     CharacterJoint* j = trailer_joint.get();
     if (!j) return;
-    SoftJointLimit h = j->highTwistLimit();
-    h.limit = high;
-    j->SetHighTwistLimit(h);
-    SoftJointLimit l = j->lowTwistLimit();
-    l.limit = low;
-    j->SetLowTwistLimit(l);
+    j->SetHighTwistLimit(WithAngle(j->highTwistLimit(), high));
+    j->SetLowTwistLimit(WithAngle(j->lowTwistLimit(), low));
 }
 
 void Trailer::Attach(Vehicle* m_vehicle) {
@@ -133,12 +137,8 @@ void Trailer::Attach(Vehicle* m_vehicle) {
     joint->SetSwingAxis(swing_axis);
     joint->SetAutoConfigureConnectedAnchor(true);
     joint->SetConnectedBody(rb);
-    SoftJointLimit s1 = joint->swing1Limit();
-    s1.limit = swing_limit1;
-    joint->SetSwing1Limit(s1);
-    SoftJointLimit s2 = joint->swing2Limit();
-    s2.limit = swing_limit2;
-    joint->SetSwing2Limit(s2);
+    joint->SetSwing1Limit(WithAngle(joint->swing1Limit(), swing_limit1));
+    joint->SetSwing2Limit(WithAngle(joint->swing2Limit(), swing_limit2));
     SetTwistLimits(high_twist, low_twist);
 
     m_vehicle->trailer = this;
@@ -335,8 +335,19 @@ Plant* Trailer::PlantOf(Collider& other) {
     return parent ? parent->GetComponent<Plant>() : nullptr;
 }
 
-bool Trailer::EnterField(Collider& other) {
+Farm* Trailer::TrackFieldEnter(Collider& other) {
     Farm* f = FarmOf(other);
+    if (!f) return nullptr;
+    if (contactFarm_.get() != f) {
+        contactFarm_ = f;
+        farmContacts_ = 0;
+    }
+    ++farmContacts_;
+    return f;
+}
+
+bool Trailer::EnterField(Collider& other) {
+    Farm* f = TrackFieldEnter(other);
     if (!f) return false;
     if (Vehicle* v = vehicle.get()) v->current_farm = f;
     return true;
@@ -344,6 +355,15 @@ bool Trailer::EnterField(Collider& other) {
 
 bool Trailer::LeaveField(Collider& other) {
     if (!other.CompareTag("farm")) return false;
+    Farm* f = other.gameObject()->GetComponent<Farm>();
+    if (f && f == contactFarm_.get() && farmContacts_ > 1) {
+        --farmContacts_;
+        return true;
+    }
+    if (f == contactFarm_.get()) {
+        farmContacts_ = 0;
+        contactFarm_.reset();
+    }
     if (Vehicle* v = vehicle.get()) v->current_farm.reset();
     return true;
 }

@@ -108,8 +108,14 @@ protected:
     // The plant of a plant collider (the crop component on its parent), or null.
     static Plant* PlantOf(Collider& other);
     // The vehicle's field follows the "farm" trigger; true when `other` is one.
+    // The machine has several colliders: the field is left when the last of
+    // them leaves it (hiding the body collider for auto drive leaves the rest
+    // on the field).
     bool EnterField(Collider& other);
     bool LeaveField(Collider& other);
+    // Counts a contact with a field's trigger whether or not the machine is
+    // hitched; the field, or null when `other` is not one.
+    Farm* TrackFieldEnter(Collider& other);
     // Takes a plant to stage s: shows it and writes its stage.
     static void TakePlantToStage(Plant& p, int s);
     // One stamp of the painter on the vehicle's field at the working point.
@@ -127,6 +133,8 @@ protected:
     void SetTwistLimits(float high, float low);
 
 private:
+    Ref<Farm> contactFarm_;   // the field the machine's colliders touch
+    int farmContacts_ = 0;    // how many of them
     void TurnWheels();
     void LoadingAndSelling();
     void StopLoading();

@@ -28,7 +28,7 @@ void WheatHeader::LateUpdate() {
 }
 
 void WheatHeader::OnTriggerEnter(Collider& other) {
-    if (!vehicle || EnterField(other) || !VehicleWorks()) return;
+    if (EnterField(other) || !vehicle || !VehicleWorks()) return;
     if (!other.CompareTag("Wheat") && !other.CompareTag("Oat")) return;
     if (Plant* p = PlantOf(other)) {
         plant = p;
@@ -37,7 +37,7 @@ void WheatHeader::OnTriggerEnter(Collider& other) {
 }
 
 void WheatHeader::OnTriggerExit(Collider& other) {
-    if (vehicle) LeaveField(other);
+    LeaveField(other);
 }
 
 } // namespace furrow

@@ -462,6 +462,11 @@ TEST_F(MachinesTest, FieldContactsSetTheVehiclesFieldAndLeavingClearsIt) {
     EXPECT_EQ(v->current_farm.get(), f);
     v->Work(true);
     EXPECT_TRUE(v->working);
+    // A second collider of the plough on the field (its working area): the
+    // body collider leaving (hidden for auto drive) keeps the field.
+    plow->OnTriggerEnter(*fieldTrigger);
+    plow->OnTriggerExit(*fieldTrigger);
+    EXPECT_EQ(v->current_farm.get(), f);
     plow->OnTriggerExit(*fieldTrigger);
     EXPECT_FALSE(v->current_farm) << "leaving the field clears it, so stamps stop";
 }
