@@ -394,14 +394,16 @@ def build(d):
             part("Glass", (0, 0, 0), (0.25, 0.08, 0.02), "#202020")]))
 
     # Hitch: the trigger a machine's hitch meets, and where its root goes.
-    hitch_y = {"tractor": 0.7, "combine": d.rf + 0.2, "truck": d.rf + 0.7, "pickup": 0.55}[k]
+    # A machine's root stands on the ground with its hitch trigger 0.7 m up
+    # and `hitch_reach` ahead (behind, for headers): hitched, the root goes
+    # to `vehicle_attach`, that far from the vehicle's own hitch.
+    hitch_y = d.rf + 0.2 if k == "combine" else 0.7
     hitch_z = rear_end - 0.2 if k != "combine" else front_end + 0.2
     attach = group("TrailerAttach", (0, hitch_y, hitch_z), tag="Vehicle_Attach", components=[
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.45}], children=[
         part("Drawbar", (0, -0.1, 0), (0.18, 0.12, 0.5), "#333333")])
-    reach = d.hitch_reach
-    vehicle_attach = group("VehicleAttach", (0, hitch_y if k != "combine" else 0.4,
-                                             hitch_z - reach if k != "combine" else hitch_z + reach))
+    reach = d.hitch_reach if k != "combine" else -d.hitch_reach
+    vehicle_attach = group("VehicleAttach", (0, hitch_y - 0.7, hitch_z - reach))
 
     # Camera mounts.
     mounts = group("CameraMounts", children=[

@@ -571,7 +571,7 @@ void Vehicle::Work(bool w) {
         Farm* f = current_farm.get();
         if (!t || !f || Level::GetOwnedFarm(f->farm_id) != 1) return;
         if (d) d->automatic = false;
-        Log::Info("Working");
+        Log::Debug("Working");
         working = true;
         if (!t->open_animation.empty()) CrossFade(t->animator, t->open_animation, 0.1f);
         return;

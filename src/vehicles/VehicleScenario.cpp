@@ -1,9 +1,11 @@
 // What a scenario reads of the driven vehicle (work, tank, implement, field,
-// gearbox, handbrake, lights, indicators, automatic driving) and the tilt of
-// the device it can set.
+// gearbox, handbrake, lights, indicators, automatic driving) and of the
+// service points' markers, and the tilt of the device it can set.
 #include "fieldwork/Farm.h"
+#include "fieldwork/Point.h"
 #include "fieldwork/Trailer.h"
 #include "gameplay/MainGameplay.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
@@ -62,6 +64,16 @@ FURROW_PROBE("current.rpm", []() -> std::optional<ProbeValue> {
     Drivetrain* d = DrivenGearbox();
     if (!d) return std::nullopt;
     return ProbeValue{static_cast<double>(d->rpm())};
+})
+
+// marker.NAME: 1 while the marker of the service point named NAME shows
+// (a vehicle in the point hides it; it returns 3 s after the vehicle left).
+FURROW_PROBE_PREFIX("marker.", [](std::string_view name) -> std::optional<ProbeValue> {
+    for (GameObject* go : Engine::Get().objects())
+        if (go->name() == name)
+            if (Point* p = go->GetComponent<Point>(); p && p->to_hide)
+                return ProbeValue{p->to_hide->activeSelf() ? 1.0 : 0.0};
+    return std::nullopt;
 })
 
 // tilt X: the device's acceleration along its x axis (in g), as a tilted
