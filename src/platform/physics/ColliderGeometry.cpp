@@ -228,4 +228,112 @@ bool ColliderGeometry::OverlapsSphere(const Vector3& center, float r) const {
     return (q - center).sqrMagnitude() <= r * r;
 }
 
+void ColliderGeometry::Segment(Vector3& a, Vector3& b) const {
+    Vector3 d{};
+    d[axis] = halfSegment;
+    d = rotation * d;
+    a = position - d;
+    b = position + d;
+}
+
+namespace {
+
+// Squared distance between segments p1-q1 and p2-q2.
+float SqrSegmentDistance(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+    Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= 1e-12f && e <= 1e-12f) return r.sqrMagnitude();
+    if (a <= 1e-12f) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        float c = Vector3::Dot(d1, r);
+        if (e <= 1e-12f) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            float b = Vector3::Dot(d1, d2), denom = a * e - b * b;
+            s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
+}
+
+} // namespace
+
+// Separating axes of two boxes: their faces and the cross products of their edges.
+bool ColliderGeometry::BoxOverlapsBox(const ColliderGeometry& o) const {
+    Vector3 A[3] = {rotation * Vector3::right(), rotation * Vector3::up(), rotation * Vector3::forward()};
+    Vector3 B[3] = {o.rotation * Vector3::right(), o.rotation * Vector3::up(), o.rotation * Vector3::forward()};
+    Vector3 t = o.position - position;
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Vector3::Dot(A[i], B[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+        }
+    float ta[3] = {Vector3::Dot(t, A[0]), Vector3::Dot(t, A[1]), Vector3::Dot(t, A[2])};
+    const Vector3& a = half;
+    const Vector3& b = o.half;
+    for (int i = 0; i < 3; ++i) {
+        float ra = a[i], rb = b[0] * AbsR[i][0] + b[1] * AbsR[i][1] + b[2] * AbsR[i][2];
+        if (std::fabs(ta[i]) > ra + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = a[0] * AbsR[0][j] + a[1] * AbsR[1][j] + a[2] * AbsR[2][j], rb = b[j];
+        if (std::fabs(ta[0] * R[0][j] + ta[1] * R[1][j] + ta[2] * R[2][j]) > ra + rb) return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = a[i1] * AbsR[i2][j] + a[i2] * AbsR[i1][j];
+            float rb = b[j1] * AbsR[i][j2] + b[j2] * AbsR[i][j1];
+            float d = ta[i2] * R[i1][j] - ta[i1] * R[i2][j];
+            if (std::fabs(d) > ra + rb) return false;
+        }
+    return true;
+}
+
+// The distance from a box to a segment is convex along the segment: a
+// narrowing search finds its least value.
+float ColliderGeometry::SqrDistanceToSegment(const Vector3& a, const Vector3& b) const {
+    auto at = [&](float t) {
+        Vector3 p = a + (b - a) * t;
+        return (ClosestPoint(p) - p).sqrMagnitude();
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) <= at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min({at(lo), at(0), at(1)});
+}
+
+bool ColliderGeometry::Overlaps(const ColliderGeometry& o) const {
+    using T = Collider::ShapeType;
+    if (o.type == T::Sphere) return OverlapsSphere(o.position, o.radius);
+    if (type == T::Sphere) return o.OverlapsSphere(position, radius);
+    if (type == T::Box && o.type == T::Box) return BoxOverlapsBox(o);
+    if (type == T::Capsule && o.type == T::Capsule) {
+        Vector3 a0, a1, b0, b1;
+        Segment(a0, a1);
+        o.Segment(b0, b1);
+        float r = radius + o.radius;
+        return SqrSegmentDistance(a0, a1, b0, b1) <= r * r;
+    }
+    const ColliderGeometry& box = type == T::Box ? *this : o;
+    const ColliderGeometry& cap = type == T::Box ? o : *this;
+    Vector3 c0, c1;
+    cap.Segment(c0, c1);
+    return box.SqrDistanceToSegment(c0, c1) <= cap.radius * cap.radius;
+}
+
 } // namespace furrow

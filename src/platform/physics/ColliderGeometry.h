@@ -26,10 +26,17 @@ public:
     // starts inside hits at distance 0 with the normal against the ray.
     bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, float& distance, Vector3& normal) const;
     bool OverlapsSphere(const Vector3& center, float r) const;
+    // Whether two shapes touch or overlap (exact for every pair of kinds).
+    bool Overlaps(const ColliderGeometry& other) const;
     Vector3 ClosestPoint(const Vector3& p) const;
     Bounds WorldBounds() const;
     // Half extents of the box around the shape in its own frame.
     Vector3 LocalHalfExtents() const;
+
+private:
+    void Segment(Vector3& a, Vector3& b) const;  // capsule core, world
+    bool BoxOverlapsBox(const ColliderGeometry& o) const;
+    float SqrDistanceToSegment(const Vector3& a, const Vector3& b) const;  // box only
 };
 
 } // namespace furrow

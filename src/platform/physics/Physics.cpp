@@ -22,17 +22,6 @@ bool HitsTriggers(QueryTriggerInteraction q, const PhysicsWorld::Impl& I) {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && I.queriesHitTriggers);
 }
 
-// The colliders behind one broadphase entry: a body's solid shapes, or the
-// collider that owns the entry.
-template <typename F> void ForEachColliderOf(const PhysicsWorld::Impl& I, const btCollisionObject* o, F&& f) {
-    int slot = o->getUserIndex();
-    if (o->getUserIndex2() == kObjectBody) {
-        for (int s : I.bodies[static_cast<size_t>(slot)].solids) f(s);
-    } else if (o->getUserIndex2() == kObjectCollider) {
-        f(slot);
-    }
-}
-
 struct RayCollector : btBroadphaseRayCallback {
     PhysicsWorld::Impl* impl = nullptr;
     Vector3 origin{}, dir{};
@@ -78,7 +67,7 @@ struct RayCollector : btBroadphaseRayCallback {
         }
     }
     bool process(const btBroadphaseProxy* proxy) override {
-        ForEachColliderOf(*impl, static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](int s) { Test(s); });
+        impl->ForEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](int s) { Test(s); });
         return true;
     }
 };
@@ -94,7 +83,7 @@ struct AabbCollector : btBroadphaseAabbCallback {
     bool any = false;
     bool process(const btBroadphaseProxy* proxy) override {
         if (stopAtFirst && any) return false;
-        ForEachColliderOf(*impl, static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](int s) {
+        impl->ForEachColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](int s) {
             const ColliderRec& r = impl->colliders[static_cast<size_t>(s)];
             if (!r.collider || !impl->QueryAccepts(r, mask, triggers)) return;
             if (!ColliderGeometry::Of(*r.collider).OverlapsSphere(center, radius)) return;

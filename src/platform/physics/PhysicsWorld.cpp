@@ -47,6 +47,20 @@ btScalar MaxRestitution(const btCollisionObject* a, const btCollisionObject* b) 
     return std::max(a->getRestitution(), b->getRestitution());
 }
 
+// Pairs with a trigger are tested here on the exact shapes, without Bullet's
+// contact machinery (no manifolds, nothing made per pair); the rest go the
+// usual way.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    PhysicsWorld::Impl* w = PhysicsWorld::Impl::current;
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (w && (w->IsTriggerObject(o0) || w->IsTriggerObject(o1))) {
+        w->TriggerPair(o0, o1);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 template <typename T> void ListAppend(T* item, T*& list) {
     item->links[0] = nullptr;
     item->links[1] = list;
@@ -148,6 +162,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     world->setForceUpdateAllAabbs(false);
     world->getSolverInfo().m_numIterations = 12;
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(this);
+    dispatcher->setNearCallback(&NearCallback);
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -1080,6 +1095,7 @@ void PhysicsWorld::Step(float dt) {
         b.preAngular = b.rb->getAngularVelocity();
     }
     I.StepWheels(dt);
+    I.newTriggerPairs.clear();  // filled while the step finds its pairs
     I.world->stepSimulation(dt, 0, dt);
     for (BodyRec& b : I.bodies)
         if (b.body && b.inWorld && b.kinematicMove) {
@@ -1103,8 +1119,25 @@ int PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) c
     return b.compound->getChildShape(childIndex)->getUserIndex();
 }
 
+bool PhysicsWorld::Impl::IsTriggerObject(const btCollisionObject* o) const {
+    if (o->getUserIndex2() != kObjectCollider) return false;
+    ColliderKind k = colliders[static_cast<size_t>(o->getUserIndex())].kind;
+    return k == ColliderKind::StaticTrigger || k == ColliderKind::BodyTrigger;
+}
+
+void PhysicsWorld::Impl::TriggerPair(const btCollisionObject* o0, const btCollisionObject* o1) {
+    ForEachColliderOf(o0, [&](int a) {
+        const ColliderRec& ra = colliders[static_cast<size_t>(a)];
+        ColliderGeometry ga = ColliderGeometry::Of(*ra.collider);
+        ForEachColliderOf(o1, [&](int b) {
+            const ColliderRec& rb = colliders[static_cast<size_t>(b)];
+            if (a == b || (ra.body >= 0 && ra.body == rb.body) || !LayersCollide(ra.layer, rb.layer)) return;
+            if (ga.Overlaps(ColliderGeometry::Of(*rb.collider))) newTriggerPairs.push_back(PairKey(a, b));
+        });
+    });
+}
+
 void PhysicsWorld::Impl::CollectPairs() {
-    newTriggerPairs.clear();
     newTouchPairs.clear();
     newTouchContacts.clear();
     contacts.clear();
@@ -1126,13 +1159,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         if (!LayersCollide(ra.layer, rb.layer)) continue;
         float minD = first.getDistance();
         for (int k = 1; k < np; ++k) minD = std::min(minD, m->getContactPoint(k).getDistance());
-        bool trigger = ra.kind == ColliderKind::StaticTrigger || ra.kind == ColliderKind::BodyTrigger ||
-                       rb.kind == ColliderKind::StaticTrigger || rb.kind == ColliderKind::BodyTrigger;
         uint64_t key = PairKey(a, b);
-        if (trigger) {
-            if (minD <= 0) newTriggerPairs.push_back(key);
-            continue;
-        }
         // Solids: one side must be a dynamic body.
         auto dynamicSide = [&](const ColliderRec& r) {
             return r.body >= 0 && !bodies[static_cast<size_t>(r.body)].rb->isKinematicObject();

@@ -199,6 +199,18 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
 
     // Pairs.
     int ColliderOf(const btCollisionObject* o, int childIndex) const;
+    // The colliders behind one collision object: a body's solid shapes, or
+    // the collider that owns the object.
+    template <typename F> void ForEachColliderOf(const btCollisionObject* o, F&& f) const {
+        int slot = o->getUserIndex();
+        if (o->getUserIndex2() == kObjectBody) {
+            for (int s : bodies[static_cast<size_t>(slot)].solids) f(s);
+        } else if (o->getUserIndex2() == kObjectCollider) {
+            f(slot);
+        }
+    }
+    bool IsTriggerObject(const btCollisionObject* o) const;
+    void TriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void CollectPairs();
     void RemovePairsOf(int slot);
     void KillEventsOf(int slot);
