@@ -335,3 +335,26 @@ TEST_F(FarmTest, DeveloperSwitchesActOnceAndClearThemselves) {
     Tick();
     EXPECT_EQ(Level::GetPlantsStage(0), 2);
 }
+
+TEST_F(FarmTest, ALaterCropInTheSameGameTakesItsFirstStepAtOnce) {
+    Level::SetFarmStatus(0, 2);
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0);
+    Tick();
+    // First crop: ripe after three steps.
+    int frames = 0;
+    while (Level::GetPlantsStage(0) != 3 && frames < 20000) { Tick(); ++frames; }
+    ASSERT_EQ(Level::GetPlantsStage(0), 3);
+    TickSeconds(25);  // the clock runs on through the harvest
+    // Harvested, ploughed and sown again: the clock is already far past the
+    // last rise, so the new crop's first step comes in the next frame.
+    Level::SetPlantsStage(0, 0);
+    f->ResetFarm();
+    Level::SetFarmStatus(0, 1);
+    Tick();
+    Level::SetSeedType(0, 3);
+    f->InitPlantsOnFarm();
+    Level::SetFarmStatus(0, 2);
+    Tick();
+    EXPECT_EQ(Level::GetPlantsStage(0), 1);
+}

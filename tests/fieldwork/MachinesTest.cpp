@@ -351,6 +351,23 @@ TEST_F(MachinesTest, EachImplementStampsOnlyOnItsOwnStatus) {
     }
 }
 
+TEST_F(MachinesTest, ASeederWithoutACropSowsNothing) {
+    Level::SetFarmStatus(0, 1);
+    Level::SetSeedType(0, -1);
+    Farm* f = MakeField(0, false, {0, 0, 0});
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* seeder = MakeMachine<Seeder>(10);
+    seeder->center_of_trailer = MakePoint({30, 0, 30});
+    Tick();
+    TouchHitch(v, seeder);
+    v->current_farm = f;
+    for (int i = 0; i < 10; ++i) seeder->StartAction();
+    EXPECT_EQ(f->paintedPixels, 0);
+    Level::SetSeedType(0, 2);
+    seeder->StartAction();
+    EXPECT_EQ(f->paintedPixels, 21 * 21) << "sows once a crop is chosen";
+}
+
 TEST_F(MachinesTest, WorkingTwistLimitsFollowTheWorkAndSprayPlaysExactlyWhileWorking) {
     Vehicle* v = MakeVehicle("Tractor", true);
     auto* s = MakeMachine<Sprayer>(16);
