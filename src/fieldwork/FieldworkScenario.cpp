@@ -1,7 +1,8 @@
 // What a scenario reads and does about fieldwork: the probes of the machines
 // (load, hitched) and the fields (status, painted pixels, plant stage, cut
-// plants), and the teleport forms that put a machine on a field's route, into
-// a service point, onto a vehicle's hitch or under a combine's spout.
+// plants, the saved ground file), the teleport forms that put a machine on a
+// field's route, into a service point, onto a vehicle's hitch or under a
+// combine's spout, and `restart`, the game closed and opened again.
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Trailer.h"
@@ -9,13 +10,17 @@
 #include "gameplay/MainGameplay.h"
 #include "gameplay/Map.h"
 #include "gameplay/TeleportForms.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
+#include "platform/store/KeyStore.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -174,6 +179,26 @@ FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
     Vector3 p = spout->position();
     Vector3 at = TowingPlace(t, p, yaw);
     TeleportForms::Place(t, {at.x, combine->transform()->position().y, at.z}, yaw);
+    return CommandResult::Success();
+})
+
+// restart: the game is closed and opened again in the middle of play. The
+// store is written out and read back from its file, and the gameplay scene
+// opens anew from what was saved (the ground files are read again too).
+FURROW_SCENARIO_COMMAND("restart", [](const ScenarioArgs& a, ScenarioContext&) {
+    if (!a.empty()) return CommandResult::Bad("restart takes nothing");
+    MainGameplay* m = Main();
+    if (!m) return CommandResult::Fail("restart: no game is running");
+    if (MainGameplay::paused) return CommandResult::Fail("restart: the game is paused; resume it first");
+    const Scene* scene = m->gameObject()->scene();
+    std::string name = scene ? scene->name : "Gameplay";
+    std::filesystem::path file = KeyStore::File();
+    if (!KeyStore::Commit()) return CommandResult::Fail("restart: the store could not be written");
+    if (!file.empty()) {
+        KeyStore::Close();
+        if (!KeyStore::Open(file)) return CommandResult::Fail("restart: the store could not be opened again");
+    }
+    if (!Engine::Get().LoadScene(name)) return CommandResult::Fail("restart: scene " + name + " did not open");
     return CommandResult::Success();
 })
 
