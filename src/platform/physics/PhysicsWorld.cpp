@@ -512,6 +512,10 @@ void PhysicsWorld::Impl::TearDownCollider(int slot) {
             b.inWorld = false;
         }
         if (b.compound) b.compound->removeChildShape(r.shape);
+        if (b.rb && b.rb->getCollisionShape() == r.shape) {
+            if (!b.placeholder) b.placeholder = new btSphereShape(0.05f);
+            b.rb->setCollisionShape(b.placeholder);
+        }
         b.solids.erase(std::remove(b.solids.begin(), b.solids.end(), slot), b.solids.end());
         QueueBody(r.body);
         break;
@@ -680,7 +684,6 @@ void PhysicsWorld::Impl::BuildBody(int slot) {
         ColliderRec& r = colliders[static_cast<size_t>(s)];
         if (r.collider) r.local = inv * ColliderWorldPose(*r.collider);
     }
-    auto* compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
     b.layerBits = 0;
     for (int s : b.solids) {
         ColliderRec& r = colliders[static_cast<size_t>(s)];
@@ -688,10 +691,19 @@ void PhysicsWorld::Impl::BuildBody(int slot) {
         r.seenVersion = r.collider->transform()->version();
         r.layer = r.collider->layer();
         b.layerBits |= 1u << (r.layer & 31);
-        compound->addChildShape(r.local, r.shape);
     }
-    btCollisionShape* shape = compound;
-    if (b.solids.empty()) {
+    // One shape centred on the centre of mass is the body's shape itself;
+    // others go in a compound (whose pairs cost more to make).
+    delete b.compound;
+    b.compound = nullptr;
+    btCollisionShape* shape = nullptr;
+    if (b.solids.size() == 1 && CloseTransforms(colliders[static_cast<size_t>(b.solids[0])].local, btTransform::getIdentity())) {
+        shape = colliders[static_cast<size_t>(b.solids[0])].shape;
+    } else if (!b.solids.empty()) {
+        b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
+        for (int s : b.solids) b.compound->addChildShape(colliders[static_cast<size_t>(s)].local, colliders[static_cast<size_t>(s)].shape);
+        shape = b.compound;
+    } else {
         if (!b.placeholder) b.placeholder = new btSphereShape(0.05f);
         shape = b.placeholder;
     }
@@ -701,8 +713,6 @@ void PhysicsWorld::Impl::BuildBody(int slot) {
     } else {
         b.rb->setCollisionShape(shape);
     }
-    delete b.compound;
-    b.compound = compound;
     btRigidBody* rb = b.rb;
     rb->setUserIndex(slot);
     rb->setUserIndex2(kObjectBody);
@@ -745,10 +755,8 @@ void PhysicsWorld::Impl::ApplyBodyMaterial(BodyRec& b) {
         rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         float mass = std::max(body->mass_, 1e-4f);
         btVector3 inertia(1, 1, 1);
-        if (rb->getCollisionShape() == b.compound && b.compound->getNumChildShapes() > 0)
-            b.compound->calculateLocalInertia(mass, inertia);
-        else
-            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        if (!b.solids.empty()) rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * mass);
         rb->setMassProps(mass, inertia);
         rb->updateInertiaTensor();
         rb->forceActivationState(ACTIVE_TAG);
@@ -898,6 +906,10 @@ void PhysicsWorld::Impl::SyncBodyChildren(BodyRec& b) {
         btTransform local = inv * ColliderWorldPose(*r.collider);
         if (!CloseTransforms(local, r.local)) {
             r.local = local;
+            if (!b.compound) {
+                QueueBody(static_cast<int>(&b - bodies.data()));  // off the centre now: a compound
+                continue;
+            }
             b.compound->updateChildTransform(static_cast<int>(i), local, false);
             compoundChanged = true;
         }
@@ -1114,8 +1126,8 @@ int PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) c
     if (o->getUserIndex2() == kObjectCollider) return slot;
     if (o->getUserIndex2() != kObjectBody) return -1;
     const BodyRec& b = bodies[static_cast<size_t>(slot)];
-    if (!b.compound || o->getCollisionShape() != b.compound) return -1;
-    if (childIndex < 0 || childIndex >= b.compound->getNumChildShapes()) return -1;
+    if (!b.compound) return b.solids.size() == 1 ? b.solids[0] : -1;
+    if (o->getCollisionShape() != b.compound || childIndex < 0 || childIndex >= b.compound->getNumChildShapes()) return -1;
     return b.compound->getChildShape(childIndex)->getUserIndex();
 }
 
@@ -1214,27 +1226,22 @@ void PhysicsWorld::Impl::CollectPairs() {
                                    colliders[static_cast<size_t>(b)].gen, contact, false});
     };
     // Trigger exits, then enters, then new touches, each in pair order.
-    size_t i = 0, j = 0;
-    size_t firstEnter = events.size();
-    while (i < triggerPairs.size() || j < newTriggerPairs.size()) {
-        if (j == newTriggerPairs.size() || (i < triggerPairs.size() && triggerPairs[i] < newTriggerPairs[j])) {
-            uint64_t k = triggerPairs[i++];
-            --colliders[static_cast<size_t>(PairLo(k))].triggerPairs;
-            --colliders[static_cast<size_t>(PairHi(k))].triggerPairs;
-            makeEvent(EventType::TriggerExit, k, -1);
-        } else if (i == triggerPairs.size() || newTriggerPairs[j] < triggerPairs[i]) {
-            uint64_t k = newTriggerPairs[j++];
-            ++colliders[static_cast<size_t>(PairLo(k))].triggerPairs;
-            ++colliders[static_cast<size_t>(PairHi(k))].triggerPairs;
-            makeEvent(EventType::TriggerEnter, k, -1);
-        } else {
-            ++i;
-            ++j;
-        }
+    for (size_t i = 0, j = 0; i < triggerPairs.size(); ++i) {
+        while (j < newTriggerPairs.size() && newTriggerPairs[j] < triggerPairs[i]) ++j;
+        if (j < newTriggerPairs.size() && newTriggerPairs[j] == triggerPairs[i]) continue;
+        uint64_t k = triggerPairs[i];
+        --colliders[static_cast<size_t>(PairLo(k))].triggerPairs;
+        --colliders[static_cast<size_t>(PairHi(k))].triggerPairs;
+        makeEvent(EventType::TriggerExit, k, -1);
     }
-    // Exits before enters.
-    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(firstEnter), events.end(),
-                          [](const PairEvent& e) { return e.type == EventType::TriggerExit; });
+    for (size_t j = 0, i = 0; j < newTriggerPairs.size(); ++j) {
+        while (i < triggerPairs.size() && triggerPairs[i] < newTriggerPairs[j]) ++i;
+        if (i < triggerPairs.size() && triggerPairs[i] == newTriggerPairs[j]) continue;
+        uint64_t k = newTriggerPairs[j];
+        ++colliders[static_cast<size_t>(PairLo(k))].triggerPairs;
+        ++colliders[static_cast<size_t>(PairHi(k))].triggerPairs;
+        makeEvent(EventType::TriggerEnter, k, -1);
+    }
     for (auto& [key, index] : newTouchContacts) makeEvent(EventType::Collision, key, index);
     triggerPairs.swap(newTriggerPairs);
     touchPairs.swap(newTouchPairs);
