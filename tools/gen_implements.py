@@ -119,18 +119,31 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
             "children": children}
 
 
+def dust(root, width, z):
+    """Ground dust behind a working implement (the vehicle plays it while working)."""
+    child = {"name": "Dust", "position": [0, 0.3, r(z)],
+             "components": [{"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.6, "startSpeed": 1.5,
+                             "startSize": 1.2, "endSize": 2.5, "emissionRate": 25, "coneAngle": 40,
+                             "radius": r(width / 2), "startColor": [0.55, 0.45, 0.32, 0.6], "maxParticles": 60}]}
+    return child, [root + "/Dust"]
+
+
 def plough(name, tid, width, brush, color):
     # Working trigger just behind the hitch; the shares cover `width` metres.
     extra = [cube("Share%d" % i, (r(-width / 2 + (i + 0.5) * width / 5), 0.35, -0.4), (0.25, 0.5, 1.6), "#777777",
                   rot=(25, 0, 0)) for i in range(5)]
-    return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2},
-                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra, wheels=False, mass=200)
+    d, paths = dust(name, width, -1.4)
+    return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2,
+                                        "dust": paths},
+                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra + [d], wheels=False, mass=200)
 
 
 def seeder(name, tid, width, brush, color):
     extra = [cube("Hopper", (0, 1.35, 0.2), (width * 0.9, 0.9, 1.2), "#d0d0c8")]
-    return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2},
-                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra, mass=250)
+    d, paths = dust(name, width, -1.3)
+    return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2,
+                                          "dust": paths},
+                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra + [d], mass=250)
 
 
 def sprayer(name, tid, width, color):
