@@ -94,8 +94,13 @@ void Farm::Start() {
     if (GameObject* g = GameObject::Find("MainGameplay")) main = g->GetComponent<MainGameplay>();
     int w = kTextureSize, h = kTextureSize;
     if (targetTexture && targetTexture->width() > 0 && targetTexture->height() > 0) {
+        // A texture resource is shared by everything that names it: the field
+        // keeps its own copy, so that its ground file never shows on another.
         w = targetTexture->width();
         h = targetTexture->height();
+        auto own = Texture2D::Create(w, h);
+        own->SetPixels(targetTexture->pixels());
+        targetTexture = own;
     } else {
         // No texture in the scene: the field has its own, of the default ground.
         targetTexture = Texture2D::Create(w, h);

@@ -101,3 +101,17 @@ TEST_F(GroundFileTest, AGroundFileThatIsALinkIsNotFollowed) {
     ASSERT_TRUE(t->LoadImage(ReadFile(outside)));
     EXPECT_EQ(CountColor(*t, BasicPainting::kSeedColor), 256 * 256) << "the link's target is left alone";
 }
+
+TEST_F(GroundFileTest, FieldsSharingASceneTextureKeepTheirOwnGround) {
+    auto shared = Texture2D::Create(256, 256);
+    shared->Fill(BasicPainting::kDefaultColor);
+    WriteFile(GroundFile(0), Png(256, 256, BasicPainting::kPlowColor));
+    Farm* a = MakeField(0, false, {0, 0, 0});
+    Farm* b = MakeField(1, false, {500, 0, 0});
+    a->targetTexture = shared;
+    b->targetTexture = shared;
+    Tick();
+    EXPECT_EQ(CountColor(*a->tmpTexture, BasicPainting::kPlowColor), 256 * 256);
+    EXPECT_EQ(CountColor(*b->tmpTexture, BasicPainting::kDefaultColor), 256 * 256);
+    EXPECT_EQ(CountColor(*shared, BasicPainting::kDefaultColor), 256 * 256) << "the scene's texture is left alone";
+}
