@@ -23,11 +23,12 @@ float Follow(float current, float target, float response, float release, float d
     bool away = std::fabs(target) > std::fabs(current) && target * current >= 0;
     float time = away ? response : release;
     if (time <= 0) return target;
+    // Crossing over: back to rest first, then out the other side with what
+    // is left of the frame.
     if (!away && target * current < 0) {
-        // Crossing over: back to rest first, then out the other side.
-        float back = Mathf::MoveTowards(current, 0, dt / time);
-        if (back != 0) return back;
-        return target;
+        float toRest = std::fabs(current) * time;
+        if (toRest >= dt) return Mathf::MoveTowards(current, 0, dt / time);
+        return Follow(0, target, response, release, dt - toRest);
     }
     return Mathf::MoveTowards(current, target, dt / time);
 }

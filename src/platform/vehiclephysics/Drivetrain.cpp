@@ -15,8 +15,6 @@ constexpr float kRpmToRad = 2.0f * Mathf::PI / 60.0f;
 }
 
 void Drivetrain::Awake() {
-    if (initialMaxPower < 0) initialMaxPower = maxPower;
-    if (initialMaxTorque < 0) initialMaxTorque = maxTorque;
     if (!idleSet_) {
         omega_ = running_ ? minRPM * kRpmToRad : 0;
         idleSet_ = true;
@@ -86,6 +84,8 @@ void Drivetrain::AutoShift(float lineRPM, bool clutchClosed) {
 
 void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> driven, float forwardSpeed) {
     forwardSpeed_ = forwardSpeed;
+    if (initialMaxPower < 0) initialMaxPower = maxPower;
+    if (initialMaxTorque < 0) initialMaxTorque = maxTorque;
     if (!(dt > 0)) return;
     if (!idleSet_) Awake();
     const float idle = minRPM * kRpmToRad;
@@ -210,6 +210,9 @@ void Drivetrain::Configure(Config& c) {
     c.Read("starterTorque", starterTorque);
     c.Read("efficiency", efficiency);
     if (gearRatios.size() < 3) c.Error("gearRatios: need reverse, neutral and at least one forward gear");
+    // A vehicle from content is built with these.
+    if (initialMaxPower < 0) initialMaxPower = maxPower;
+    if (initialMaxTorque < 0) initialMaxTorque = maxTorque;
     int g = gear_;
     if (c.Read("gear", g)) {
         if (g < 0 || g >= gearCount()) c.Error("gear: out of range");

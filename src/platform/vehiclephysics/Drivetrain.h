@@ -29,8 +29,8 @@ public:
     float maxPowerRPM = 5000;
     float maxTorque = 250;        // newton metres
     float maxTorqueRPM = 3500;
-    float initialMaxPower = -1;   // the values the vehicle was built with (taken
-    float initialMaxTorque = -1;  // at creation unless configured)
+    float initialMaxPower = -1;   // the values the vehicle was built with: read from
+    float initialMaxTorque = -1;  // its content, else those of its first step
     float minRPM = 800;           // idle
     float maxRPM = 6500;
     float stallRPM = 0;           // 0 = half of minRPM
