@@ -59,7 +59,9 @@ TEST_P(LampLooks, SwitchesItsOwnLookOnly) {
     } else {
         EXPECT_EQ(mr->sharedMaterial(), on.get());
     }
-    if (!c.interior) EXPECT_EQ(flare->activeSelf(), c.flares);
+    if (!c.interior) {
+        EXPECT_EQ(flare->activeSelf(), c.flares);
+    }
 
     lamp->TurnLight(false);
     if (c.interior) EXPECT_EQ(mr->sharedMaterial()->color(), (Color{0.1f, 0.1f, 0.1f, 1}));
