@@ -1051,6 +1051,11 @@ void PhysicsWorld::Impl::BuildJoint(int slot) {
     }
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
+    // A hitch is a ball joint: its drift is pulled back hard.
+    for (int axis = 0; axis < 3; ++axis) {
+        c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+        c->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+    }
     ApplyJointLimits(c, *j);
     world->addConstraint(c, !j->enableCollision());
     A.rb->activate(true);

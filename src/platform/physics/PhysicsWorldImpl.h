@@ -95,7 +95,6 @@ struct WheelRec {
     float maxLong = 0, maxSide = 0;      // grip, as impulse per step
     float slideLong = 0, slideSide = 0;  // share of the grip left while sliding
     float jLong = 0, jSide = 0;          // impulses given so far this step
-    float slipSpeed = 0;
 };
 
 enum class EventType : uint8_t { TriggerExit, TriggerEnter, Collision };

@@ -50,7 +50,6 @@ void WheelCollider::Configure(Config& c) {
     c.Read("wheelDampingRate", wheelDampingRate);
     c.Read("spring", suspensionSpring.spring);
     c.Read("damper", suspensionSpring.damper);
-    c.Read("targetPosition", suspensionSpring.targetPosition);
     c.Read("forwardStiffness", forwardFriction.stiffness);
     c.Read("sidewaysStiffness", sidewaysFriction.stiffness);
 }
@@ -232,7 +231,6 @@ void PhysicsWorld::Impl::Grip(WheelRec& w) {
     rb->applyImpulse(impulse, rel);
     if (w.ground) w.ground->applyImpulse(-impulse, w.point - w.ground->getCenterOfMassPosition());
     wc.omega_ -= dLong * radius / w.inertia;
-    if (w.slipSpeed == 0 || std::fabs(slip) > std::fabs(w.slipSpeed)) w.slipSpeed = slip;
 }
 
 void PhysicsWorld::Impl::FinishWheel(WheelRec& w, float dt) {
@@ -245,7 +243,6 @@ void PhysicsWorld::Impl::FinishWheel(WheelRec& w, float dt) {
         wc.hit_.forwardSlip = slip / std::max(std::fabs(vLong), 1.0f);
         wc.hit_.sidewaysSlip = Vector3::Dot(v, w.side) / std::max(v.magnitude(), 1.0f);
     }
-    w.slipSpeed = 0;
     wc.spin_ = std::fmod(wc.spin_ + wc.omega_ * dt, 2 * Mathf::PI);
 }
 

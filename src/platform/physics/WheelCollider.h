@@ -10,22 +10,19 @@ class PhysicMaterial;
 class Rigidbody;
 
 // Grip of a tyre in one direction: the friction coefficient while it holds
-// (extremumValue) and while it slides (asymptoteValue), the slip at which it
-// lets go, scaled by stiffness.
+// (extremumValue) and while it slides (asymptoteValue), both scaled by
+// stiffness. The tyre lets go when the grip it needs passes what it has.
 struct WheelFrictionCurve {
-    float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
-    float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 };
 
-// Spring and damper of a suspension; targetPosition (0..1 along the travel,
-// 1 = fully extended) is where the unloaded spring rests.
+// Spring and damper of a suspension: force = spring x compression +
+// damper x compression speed, pushing only.
 struct JointSpring {
     float spring = 35000;
     float damper = 4500;
-    float targetPosition = 0.5f;
 };
 
 // How a ground surface treats tyres: grip scales both friction directions,
@@ -91,8 +88,7 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     // Content fields: center, radius, suspensionDistance, mass,
-    // wheelDampingRate, spring, damper, targetPosition, forwardStiffness,
-    // sidewaysStiffness.
+    // wheelDampingRate, spring, damper, forwardStiffness, sidewaysStiffness.
     void Configure(Config& c) override;
     void OnEnable() override;
     void OnDisable() override;

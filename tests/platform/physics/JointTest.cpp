@@ -126,3 +126,26 @@ TEST(Hitches, UnhitchedKinematicTrailerStaysWhereItStands) {
     EXPECT_EQ(h.trailer->transform()->position(), where);
     EXPECT_EQ(h.trailer->transform()->rotation(), turn);
 }
+
+// Without a connected body the joint holds its body to the world where the
+// anchor was: a pendulum swings about it and keeps its length.
+TEST(Hitches, JointWithoutConnectedBodyHoldsToTheWorld) {
+    Engine engine;
+    GameObject* bob = Box("bob", {0, 5, 0}, {0.5f, 0.5f, 0.5f});
+    Rigidbody* rb = Body(bob, 10);
+    auto* joint = bob->AddComponent<CharacterJoint>();
+    joint->SetAnchor({0, 2, 0});  // 2 m above the bob: the pivot at (0, 7, 0)
+    joint->SetSwing1Limit({80, 0, 0});
+    joint->SetSwing2Limit({80, 0, 0});
+    rb->SetVelocity({3, 0, 0});
+    float lowest = 10, farthest = 0;
+    for (int i = 0; i < 100; ++i) {
+        engine.Tick(Time::fixedDeltaTime);
+        Vector3 pivot = bob->transform()->TransformPoint({0, 2, 0});
+        EXPECT_LT(Vector3::Distance(pivot, {0, 7, 0}), 0.02f) << "step " << i;
+        lowest = std::min(lowest, bob->transform()->position().y);
+        farthest = std::max(farthest, std::fabs(bob->transform()->position().x));
+    }
+    EXPECT_GT(farthest, 0.5f);  // it swung
+    EXPECT_GT(lowest, 4.9f);    // and never fell
+}

@@ -2,6 +2,7 @@
 // geared top speed, braking, reverse, a stalling manual car and its starter,
 // and a parked car that costs nothing and does not move.
 #include "CarFixture.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include <cmath>
@@ -239,4 +240,37 @@ TEST(Car, SameDriveTwiceGivesTheSameTrack) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "sample " << i;
     EXPECT_GT(Vector3::Distance(a.front(), a.back()), 10.0f);
+}
+
+namespace {
+
+// Brakes from 15 m/s on the plane, with the plane's surface as given; returns
+// the stopping distance.
+float StoppingDistance(const WheelSurface* surface) {
+    Engine engine;
+    GameObject* plane = Plane();
+    PhysicMaterial* m = PhysicMaterial::Get("test-surface");
+    plane->GetComponent<BoxCollider>()->SetSharedMaterial(m);
+    if (surface) PhysicsWorld::Current()->SetWheelSurface(m, *surface);
+    Car car = MakeCar(engine);
+    car.body->SetVelocity({0, 0, 15});
+    Drive(engine, 0.3f);
+    WheelHit hit;
+    EXPECT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider, plane->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.surface.grip, surface ? surface->grip : 1.0f);
+    float z0 = car.root->transform()->position().z;
+    car.controller->brakes = 1;
+    for (int i = 0; i < 1000 && car.forwardSpeed() > 0.05f; ++i) engine.Tick(Time::fixedDeltaTime);
+    return car.root->transform()->position().z - z0;
+}
+
+} // namespace
+
+TEST(Car, SurfaceGripSetsTheStoppingDistance) {
+    WheelSurface ice{0.25f, 0.018f, 0.25f};
+    float road = StoppingDistance(nullptr);
+    float slippery = StoppingDistance(&ice);
+    EXPECT_GT(slippery, 3 * road);
+    EXPECT_LT(slippery, 5 * road);
 }
