@@ -154,7 +154,7 @@ def wheel_entry(root, name, pos, radius, width, reverse, mass_share, travel, whe
     return {"name": name, "position": vec(pos), "children": [holder],
             "components": [{"type": "WheelCollider", "radius": r(radius), "suspensionDistance": r(travel),
                             "mass": r(wheel_mass), "spring": r(k), "damper": r(damper),
-                            "targetPosition": 0.5, "forwardStiffness": 1.0, "sidewaysStiffness": 1.0}]}
+                            "forwardStiffness": 1.0, "sidewaysStiffness": 1.0}]}
 
 
 def body_parts(d):
