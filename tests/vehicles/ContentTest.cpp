@@ -17,7 +17,11 @@
 #include "vehicles/VehicleLight.h"
 #include "vehicles/VehicleWheel.h"
 #include <set>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <tuple>
+
+extern char** environ;
 
 using namespace furrow;
 using namespace furrow::test;
@@ -197,4 +201,19 @@ TEST_F(VehicleTest, WheelModelFitsItsHolder) {
     EXPECT_EQ(t->localScale(), (Vector3{1.3f, 1.3f, 1.3f}));
     EXPECT_EQ(w2->currWheel->layer(), 12);
     EXPECT_EQ(w2->currWheelID, 1);
+}
+
+// The committed prefabs, materials, effects and sounds are what the
+// generator writes (it compares them itself with --check).
+TEST(VehicleContent, GeneratedFilesMatchTheGenerator) {
+    std::string python = "python3";
+    std::string tool = std::string(FURROW_TEST_DIR) + "/../tools/gen_vehicles.py";
+    std::string check = "--check";
+    char* argv[] = {python.data(), tool.data(), check.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "python3 is not available";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "tools/gen_vehicles.py would write something else than what is committed";
 }
