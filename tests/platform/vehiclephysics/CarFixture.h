@@ -99,6 +99,16 @@ inline Car MakeCar(Engine& engine, Vector3 at = {0, 0.6f, 0}, bool settle = true
     return c;
 }
 
+// Puts a gear in and the throttle down; with `hold` the gear stays
+// requested, else the drivetrain shifts on its own from the next frame.
+inline void Go(Engine& e, Car& car, int gear, float gas, bool hold = true) {
+    car.controller->requestGear = gear;
+    car.controller->gas = gas;
+    if (hold) return;
+    e.Tick(Time::fixedDeltaTime);
+    car.controller->requestGear = -1;
+}
+
 inline void Drive(Engine& e, float seconds) {
     int n = static_cast<int>(seconds / Time::fixedDeltaTime + 0.5f);
     for (int i = 0; i < n; ++i) e.Tick(Time::fixedDeltaTime);

@@ -30,10 +30,7 @@ TEST(Car, FullThrottleShiftsUpAndSettlesAtTheGearedTopSpeed) {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 2;
-    car.controller->gas = 1;
-    engine.Tick(Time::fixedDeltaTime);
-    car.controller->requestGear = -1;
+    Go(engine, car, 2, 1, false);
     std::vector<int> gears;
     for (int i = 0; i < 60 * 50; ++i) {
         engine.Tick(Time::fixedDeltaTime);
@@ -60,10 +57,7 @@ TEST(Car, BrakingFrom50KmhStopsIt) {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 2;
-    car.controller->gas = 1;
-    engine.Tick(Time::fixedDeltaTime);
-    car.controller->requestGear = -1;
+    Go(engine, car, 2, 1, false);
     float v = 0;
     for (int i = 0; i < 1500 && v < 50 / 3.6f; ++i) {
         engine.Tick(Time::fixedDeltaTime);
@@ -92,8 +86,7 @@ TEST(Car, ReverseGearDrivesBackwards) {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 0;
-    car.controller->gas = 0.5f;
+    Go(engine, car, 0, 0.5f);
     Drive(engine, 3);
     EXPECT_EQ(car.drivetrain->gear(), 0);
     EXPECT_LT(car.forwardSpeed(), -1.0f);
@@ -105,8 +98,7 @@ TEST(Car, SteeringTurnsItRight) {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 2;
-    car.controller->gas = 0.4f;
+    Go(engine, car, 2, 0.4f);
     car.controller->steer = 1;
     Drive(engine, 4);
     EXPECT_NEAR(car.wheels[0]->steerAngle, 30.0f, 1e-4f);
@@ -176,8 +168,7 @@ TEST(Car, ParkedKinematicCarCostsNoWheelsAndDoesNotMove) {
     Plane();
     Car car = MakeCar(engine);
     car.body->SetIsKinematic(true);
-    car.controller->requestGear = 2;
-    car.controller->gas = 1;  // even with the throttle down
+    Go(engine, car, 2, 1);  // even with the throttle down
     Vector3 where = car.root->transform()->position();
     GameObject* ball = GameObject::Create("ball");
     ball->transform()->SetPosition(where + Vector3{-5, 0.7f, 0});
@@ -200,8 +191,7 @@ TEST(Car, DisabledWheelsAndControllerLetGo) {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 2;
-    car.controller->gas = 1;
+    Go(engine, car, 2, 1);
     car.controller->brakes = 0.5f;
     Drive(engine, 0.5f);
     EXPECT_GT(car.wheels[0]->brakeTorque, 0.0f);
@@ -222,8 +212,7 @@ std::vector<Vector3> DriveAround() {
     Engine engine;
     Plane();
     Car car = MakeCar(engine);
-    car.controller->requestGear = 2;
-    car.controller->gas = 0.8f;
+    Go(engine, car, 2, 0.8f);
     std::vector<Vector3> track;
     for (int i = 0; i < 400; ++i) {
         car.controller->steer = (i / 100) % 2 ? -0.6f : 0.6f;

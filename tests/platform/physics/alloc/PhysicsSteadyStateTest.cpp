@@ -12,9 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/vehiclephysics/Axles.h"
-#include "platform/vehiclephysics/CarController.h"
-#include "platform/vehiclephysics/Drivetrain.h"
+#include "platform/vehiclephysics/CarFixture.h"
 #include <LinearMath/btAlignedAllocator.h>
 #include <atomic>
 #include <cmath>
@@ -39,21 +37,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace furrow;
+using namespace furrow::testing;
 
 namespace {
-
-class Driver : public CarController {
-protected:
-    void GetInput(float& throttle, float& brake, float& steer, float& handbrake, float& clutch, bool& start,
-                  int& gear) override {
-        // Round and round at a steady 6 m/s.
-        throttle = body()->speed() < 6 ? 0.4f : 0.0f;
-        brake = handbrake = clutch = 0;
-        steer = 0.25f;
-        start = false;
-        gear = 2;
-    }
-};
 
 // Counts what it hears, so that delivery does work.
 class Counter : public Behaviour {
@@ -92,9 +78,7 @@ TEST(PhysicsSteadyState, StepsAllocateNothing) {
     btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
     Engine engine;
     Time::fixedDeltaTime = 1.0f / 40;
-    GameObject* ground = GameObject::Create("ground");
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({500, 1, 500});
+    Plane();
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 40; ++j) {
             GameObject* p = GameObject::Create("plant");
@@ -104,32 +88,14 @@ TEST(PhysicsSteadyState, StepsAllocateNothing) {
             p->transform()->SetPosition({static_cast<float>(i), 0.5f, static_cast<float>(j)});
             if ((i + j) % 7 == 0) p->AddComponent<Counter>();
         }
-    GameObject* car = GameObject::Create("car");
-    car->transform()->SetPosition({20, 0.8f, 5});
-    auto* carBody = car->AddComponent<Rigidbody>();
-    carBody->SetMass(1500);
-    carBody->SetCenterOfMass({0, 0.3f, 0});
-    GameObject* chassis = GameObject::Create("chassis", car->transform());
-    chassis->transform()->SetLocalPosition({0, 0.6f, 0});
-    chassis->AddComponent<BoxCollider>()->SetSize({1.8f, 0.6f, 4});
-    auto* axles = car->AddComponent<Axles>();
-    WheelCollider* w[4];
-    const Vector3 spots[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* g = GameObject::Create("wheel", car->transform());
-        g->transform()->SetLocalPosition(spots[i]);
-        w[i] = g->AddComponent<WheelCollider>();
-        w[i]->radius = 0.4f;
-    }
-    axles->frontAxle.leftWheel = w[0];
-    axles->frontAxle.rightWheel = w[1];
-    axles->frontAxle.maxSteeringAngle = 25;
-    axles->rearAxle.leftWheel = w[2];
-    axles->rearAxle.rightWheel = w[3];
-    axles->rearAxle.powered = true;
-    axles->Refresh();
-    car->AddComponent<Drivetrain>();
-    car->AddComponent<Driver>();
+    Car drive = MakeCar(engine, {20, 0.6f, 5}, false);
+    drive.body->SetMass(1500);
+    drive.body->SetCenterOfMass({0, 0.3f, 0});
+    drive.controller->requestGear = 2;
+    drive.controller->steer = 0.25f;
+    GameObject* car = drive.root;
+    // Round and round at a steady 6 m/s.
+    auto cruise = [&] { drive.controller->gas = drive.body->speed() < 6 ? 0.4f : 0.0f; };
     auto* carHears = car->AddComponent<Counter>();
     GameObject* header = GameObject::Create("header");
     auto* hb = header->AddComponent<BoxCollider>();
@@ -149,10 +115,14 @@ TEST(PhysicsSteadyState, StepsAllocateNothing) {
     std::vector<Collider*> near;
     near.reserve(64);
     // Warm up: every pair the car, the header and the balls will meet has met once.
-    for (int i = 0; i < 2000; ++i) engine.Tick(Time::fixedDeltaTime);
+    for (int i = 0; i < 4000; ++i) {
+        cruise();
+        engine.Tick(Time::fixedDeltaTime);
+    }
     long before = g_allocations.load();
     int heard = carHears->events + headerHears->events;
     for (int i = 0; i < 400; ++i) {
+        cruise();
         engine.Tick(Time::fixedDeltaTime);
         RaycastHit hit;
         Physics::Raycast({20, 5, 20}, {0, -1, 0}, hit, 10);
