@@ -260,3 +260,21 @@ TEST(Triggers, ManyStaticTriggersBuiltAtOnce) {
     Steps(engine, 2);
     EXPECT_EQ(log->Count("exit"), 24);
 }
+
+// A body's trigger stays where its object is when the body's centre of mass
+// is worked out only after the trigger joined (a hitch trigger at the back
+// of a long machine).
+TEST(Triggers, BodyTriggerStaysPutWhenTheCentreOfMassSettles) {
+    Engine engine;
+    GameObject* machine = GameObject::Create("machine");
+    GameObject* hitch = Box("hitch", {0, 0.5f, -3}, {0.4f, 0.4f, 0.4f}, true);
+    hitch->transform()->SetParent(machine->transform());
+    GameObject* body = Box("frame", {0, 0.5f, 1.5f}, {2, 1, 3});  // centre of mass 1.5 m forward
+    body->transform()->SetParent(machine->transform());
+    Body(machine, 500, true);
+    auto* log = hitch->AddComponent<ContactLog>();
+    Box("post", {0, 0.5f, -3}, {0.2f, 2, 0.2f}, true);          // at the hitch
+    Box("decoy", {0, 0.5f, -1.5f}, {0.2f, 2, 0.2f}, true);      // where a stale frame would put it
+    Steps(engine, 2);
+    EXPECT_EQ(log->Joined(), "enter post");
+}
