@@ -345,6 +345,7 @@ void Engine::DestroyTree(GameObject* root) {
     if (Transform* p = root->transform()->parent()) {
         auto& s = p->children_;
         s.erase(std::remove(s.begin(), s.end(), root->transform()), s.end());
+        if (int n = root->transform()->listenersBelow_) p->CountListeners(-n);
         root->transform()->parent_ = nullptr;
     }
     for (GameObject* g : tree) UnregisterObject(g);

@@ -5,16 +5,38 @@
 namespace furrow {
 
 void Transform::MarkDirty() {
-    ++version_;
+    stamp_ = ++lastStamp_;
+    PropagateMove();
+}
+
+// A dirty transform has only dirty children (cleaning a child cleans its
+// parent first), so a move of an already dirty transform need only reach the
+// listeners below it.
+void Transform::PropagateMove() {
     if (moveListener_) moveListener_->OnTransformMoved(*this);
-    if (dirty_) {
-        // Children are dirty already when this one is, but their versions must
-        // still move so that physics notices the change.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
+    if (!dirty_) {
+        dirty_ = true;
+        for (Transform* c : children_) c->PropagateMove();
+    } else if (listenersBelow_ > (moveListener_ ? 1 : 0)) {
+        for (Transform* c : children_)
+            if (c->listenersBelow_ > 0) c->PropagateMove();
     }
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+}
+
+uint32_t Transform::version() const {
+    uint64_t v = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = p->stamp_ > v ? p->stamp_ : v;
+    return static_cast<uint32_t>(v);
+}
+
+void Transform::SetMoveListener(MoveListener* l) {
+    int d = (l ? 1 : 0) - (moveListener_ ? 1 : 0);
+    moveListener_ = l;
+    if (d) CountListeners(d);
+}
+
+void Transform::CountListeners(int d) {
+    for (Transform* t = this; t; t = t->parent_) t->listenersBelow_ += d;
 }
 
 void Transform::UpdateCache() const {
@@ -133,9 +155,13 @@ void Transform::SetParent(Transform* p, bool keepWorld) {
     if (parent_) {
         auto& s = parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
+        if (listenersBelow_) parent_->CountListeners(-listenersBelow_);
     }
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p) {
+        p->children_.push_back(this);
+        if (listenersBelow_) p->CountListeners(listenersBelow_);
+    }
     if (keepWorld) {
         if (p) {
             Vector3 ps = p->lossyScale();

@@ -66,9 +66,11 @@ public:
     const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-    // Grows whenever the world pose of this transform changes (also through
-    // a parent). Physics compares it to notice moves made by game code.
-    uint32_t version() const { return version_; }
+    // Changes whenever the world pose of this transform changes (also through
+    // a parent). Physics compares it to notice moves made by game code. It is
+    // worked out from the stamps along the chain of parents, so moving a
+    // parent costs nothing per child here.
+    uint32_t version() const;
 
     // Told of every change of this transform's world pose (physics keeps
     // colliders without a body in place with it). One listener per transform.
@@ -78,14 +80,18 @@ public:
     protected:
         ~MoveListener() = default;
     };
-    void SetMoveListener(MoveListener* l) { moveListener_ = l; }
+    void SetMoveListener(MoveListener* l);
     MoveListener* moveListener() const { return moveListener_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void PropagateMove();
     void UpdateCache() const;
+    // Adds d to the listener count of this transform and its parents.
+    void CountListeners(int d);
+    static inline uint64_t lastStamp_ = 0;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -96,7 +102,8 @@ private:
     mutable Matrix4x4 world_{};
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
-    uint32_t version_ = 0;
+    uint64_t stamp_ = 0;        // when this transform's own values last changed
+    int listenersBelow_ = 0;    // transforms with a move listener in this subtree, itself included
     MoveListener* moveListener_ = nullptr;
 };
 

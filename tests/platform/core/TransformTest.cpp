@@ -133,3 +133,42 @@ TEST(MathHelpers, ScalarTable) {
     EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
     EXPECT_FALSE(Mathf::Approximately(1.0f, 1.001f));
 }
+
+TEST(Transforms, MoveListenersHearEveryMoveOfAnyParent) {
+    struct Counter : Transform::MoveListener {
+        int moves = 0;
+        void OnTransformMoved(Transform&) override { ++moves; }
+    };
+    Engine engine;
+    Counter heard;
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    GameObject* quiet = GameObject::Create("quiet", root->transform());
+    leaf->transform()->SetMoveListener(&heard);
+    // Nothing reads the poses in between, so everything stays dirty: the
+    // moves must still reach the listener each time.
+    for (int i = 1; i <= 3; ++i) root->transform()->SetPosition({static_cast<float>(i), 0, 0});
+    EXPECT_EQ(heard.moves, 3);
+    EXPECT_EQ(leaf->transform()->position(), Vector3(3, 0, 0));
+    quiet->transform()->SetPosition({0, 1, 0});
+    EXPECT_EQ(heard.moves, 3) << "a sibling's move is not the leaf's";
+
+    uint32_t v = leaf->transform()->version();
+    EXPECT_EQ(leaf->transform()->version(), v) << "stable while nothing moves";
+    root->transform()->SetPosition({9, 0, 0});
+    EXPECT_NE(leaf->transform()->version(), v);
+    v = leaf->transform()->version();
+    leaf->transform()->SetParent(quiet->transform(), true);
+    EXPECT_NE(leaf->transform()->version(), v) << "a new parent is a new pose chain";
+
+    // Moved under another branch: the old one no longer calls it, the new one does.
+    heard.moves = 0;
+    mid->transform()->SetPosition({5, 5, 5});
+    EXPECT_EQ(heard.moves, 0);
+    quiet->transform()->SetPosition({1, 1, 1});
+    EXPECT_EQ(heard.moves, 1);
+    leaf->transform()->SetMoveListener(nullptr);
+    root->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(heard.moves, 1);
+}
