@@ -20,21 +20,7 @@
 #include <gtest/gtest.h>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-void* CountedAlloc(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void CountedFree(void* p) { std::free(p); }
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = CountedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace furrow;
 using namespace furrow::testing;

@@ -1,0 +1,32 @@
+#pragma once
+// Counts every heap allocation of the test program that includes this
+// header, by replacing the global operator new. Include it from exactly one
+// source file of a program of its own (a folder under tests/ with one .cpp),
+// so that the other tests keep the ordinary allocator.
+//
+//     long before = g_allocations.load();
+//     ... frames in steady state ...
+//     EXPECT_EQ(g_allocations.load() - before, 0);
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// operator new below hands out malloc memory, so free is the matching release.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+// Also usable as a library's own allocator hooks, so its allocations count too.
+[[maybe_unused]] void* CountedAlloc(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+[[maybe_unused]] void CountedFree(void* p) { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t n) {
+    if (void* p = CountedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
