@@ -39,6 +39,13 @@ def at(anchor, x, y, w, h):
     return rect(anchor, (x - w / 2, y - h / 2), (x + w / 2, y + h / 2))
 
 
+def side(anchor_min, anchor_max, offset_min, offset_max):
+    """A column along one side of the screen, as tall as the screen at any
+    aspect (the top buttons stay at the top on a 4:3 screen)."""
+    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "offsetMin": list(offset_min),
+            "offsetMax": list(offset_max)}
+
+
 def stretch():
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}
 
@@ -140,6 +147,35 @@ def dashboard():
     return panel("Panel_Dashboard", at((0.5, 0), 0, 60, 520, 110), kids, bottom=True, hidden=False)
 
 
+# The minimap sits under the left button rows; the two mirrors at the top,
+# either side of the middle of the screen (a 120 px gap at 1280 wide).
+MINIMAP_X, MINIMAP_Y, MINIMAP_SIZE = 112, -238, 196
+MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H = 480, -56, 210, 84
+MINIMAP_TEXTURE = "RenderTextures/minimap"
+
+
+def minimap_widget():
+    """A framed square showing what the minimap camera draws."""
+    frame = {"type": "UISprite", "color": [0.08, 0.1, 0.12, 0.85], "cornerRadius": 12, "borderWidth": 2,
+             "borderColor": [1, 1, 1, 0.85]}
+    frame.update(at((0, 1), MINIMAP_X, MINIMAP_Y, MINIMAP_SIZE, MINIMAP_SIZE))
+    picture = {"type": "UITexture", "texture": MINIMAP_TEXTURE, "anchorMin": [0, 0], "anchorMax": [1, 1],
+               "offsetMin": [5, 5], "offsetMax": [-5, -5]}
+    return {"name": "minimap", "components": [frame], "children": [
+        {"name": "minimap_texture", "components": [picture]}]}
+
+
+def mirror_widget(name, texture, r):
+    """A framed rear-view picture, flipped left to right as a mirror shows it.
+    The object is what the mirror modes switch; its child holds the texture."""
+    frame = {"type": "UISprite", "color": [0.05, 0.05, 0.05, 0.9], "cornerRadius": 10}
+    frame.update(r)
+    picture = {"type": "UITexture", "texture": texture, "uvRect": [1, 0, -1, 1], "anchorMin": [0, 0],
+               "anchorMax": [1, 1], "offsetMin": [4, 4], "offsetMax": [-4, -4]}
+    return {"name": name, "active": False, "components": [frame], "children": [
+        {"name": "Picture", "components": [picture]}]}
+
+
 def left_panel():
     steering = group("Container_SteeringButtons", at((0, 0), 150, 90, 300, 150), [
         button("BtnSteerLeft", "BtnSteerLeft", at((0.5, 0.5), -70, 0, 120, 120), key="hud_left"),
@@ -155,10 +191,10 @@ def left_panel():
         button("BtnCamera", "BtnCamera", at((0, 1), 130, -100, 70, 50), key="hud_camera"),
         button("btn_mirrors", "BtnMirrors", at((0, 1), 210, -100, 70, 50), key="hud_mirrors"),
         button("BtnMinimapZoom", "BtnMinimapZoom", at((0, 1), 290, -100, 70, 50), key="hud_zoom"),
-        {"name": "ui_mirror_l", "active": False, "components": [
-            {"type": "UITexture", **at((0, 1), 120, -180, 200, 80)}]},
+        minimap_widget(),
+        mirror_widget("ui_mirror_l", "RenderTextures/mirror_l", at((0, 1), MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H)),
     ]
-    return panel("Panel_Left", rect((0, 0), (0, 0), (420, 720)), kids, color=[0, 0, 0, 0], hidden=False)
+    return panel("Panel_Left", side((0, 0), (0, 1), (0, 0), (420, 0)), kids, color=[0, 0, 0, 0], hidden=False)
 
 
 def right_panel():
@@ -194,10 +230,9 @@ def right_panel():
         button("BtnPause", "BtnPause", at((1, 1), -260, -100, 70, 50), key="hud_pause", color=BLUE,
                text_color=[1, 1, 1, 1]),
         work, auto, detach,
-        {"name": "ui_mirror_r", "active": False, "components": [
-            {"type": "UITexture", **at((1, 1), -120, -250, 200, 80)}]},
+        mirror_widget("ui_mirror_r", "RenderTextures/mirror_r", at((1, 1), -MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H)),
     ]
-    return panel("Panel_Right", rect((1, 0), (-420, 0), (0, 720)), kids, color=[0, 0, 0, 0], hidden=False)
+    return panel("Panel_Right", side((1, 0), (1, 1), (-420, 0), (0, 0)), kids, color=[0, 0, 0, 0], hidden=False)
 
 
 def walking_panels():
@@ -377,7 +412,7 @@ def controller():
         "slider_brake": r + "container_sliderpedals/slider_brake",
         "joystick_left": h + "Panel_Walking_Left/joystick_left",
         "joystick_right": h + "Panel_Walking_Right/joystick_right",
-        "ui_mirror_left": l + "ui_mirror_l", "ui_mirror_right": r + "ui_mirror_r",
+        "ui_mirror_left": l + "ui_mirror_l/Picture", "ui_mirror_right": r + "ui_mirror_r/Picture",
         "ui_mirror_l": l + "ui_mirror_l", "ui_mirror_r": r + "ui_mirror_r",
         "btn_mirrors": l + "btn_mirrors",
         "val_speed": d + "val_speed", "val_speed_metric": d + "val_speed_metric", "val_time": d + "val_time",
@@ -401,18 +436,96 @@ def controller():
         "autodrive_sprite": r + "autodrive_button/autodrive_sprite",
         "load_transition": h + "Covers/load_transition",
         "black_transition": h + "Covers/black_transition",
+        "mirror_l": "RenderTextures/mirror_l", "mirror_r": "RenderTextures/mirror_r",
+        "mirror_l_hd": "RenderTextures/mirror_l_hd", "mirror_r_hd": "RenderTextures/mirror_r_hd",
+        "mat_mirror_l": "Materials/MirrorL", "mat_mirror_r": "Materials/MirrorR",
+        "fuel_refill_audio": "GameplaySounds/fuel_refill_audio",
+        "sound_watersplash": "GameplaySounds/sound_watersplash",
+        "sound_engine_start_fail": "GameplaySounds/sound_engine_start_fail",
     }
     return {"name": "MainGameplay", "components": [fields]}
 
 
+# Layers the cameras care about.
+LAYER_MARKERS = 12   # the minimap's marker plane (the wheel models share it, down on the ground)
+LAYER_CAB_BODY = 23  # the driven vehicle's body while the cab view is on
+
+# Minimap: the camera looks straight down from a mount point above the
+# player's marker (at 1005). Zoom 0 shows about 230 m across (the yard and
+# the first two fields), zoom 1 about 580 m.
+MINIMAP_FOV = 60
+MINIMAP_ZOOM_HEIGHTS = (200, 500)
+MINIMAP_BACKGROUND = "#35592b"
+ROUTE_COLOR = "#ff7a1a"
+PLAYER_COLOR = "#ffffff"
+DESTINATION_COLOR = "#e53935"
+
+
 def camera():
+    # The orbit turns by degrees per pixel of drag: a drag across a 1280 px
+    # screen is about one turn, a drag down it about the whole pitch range.
+    orbit = {"type": "CamTouchExt", "xSpeed": 0.3, "ySpeed": 0.14}
+    view = {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 4000,
+            "cullingLayers": [l for l in range(32) if l != LAYER_CAB_BODY]}
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -20], "rotation": [20, 0, 0],
-            "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 4000},
+            "components": [view,
                            {"type": "CameraController", "main": "MainGameplay",
                             "cam_exterior": "Main Camera", "cam_interior": "Main Camera",
                             "cam_fixed": "Main Camera"},
-                           {"type": "CamTouchExt"}, {"type": "CamTouchInt"}, {"type": "CamFixed"},
+                           orbit, {"type": "CamTouchInt"}, {"type": "CamFixed"},
                            {"type": "AudioListener"}]}
+
+
+def minimap():
+    marker = {"material": "Materials/Minimap", "castShadows": False, "receiveShadows": False}
+
+    def shape(name, mesh, color, pos, scale):
+        return {"name": name, "layer": LAYER_MARKERS, "position": pos, "scale": scale,
+                "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color, **marker}]}
+
+    # The minimap camera draws only the marker plane: the far plane stops
+    # short of the ground (and of the wheels on the same layer down there).
+    cam = {"type": "Camera", "fieldOfView": MINIMAP_FOV, "nearClipPlane": 1, "farClipPlane": 600,
+           "clearFlags": "color", "backgroundColor": MINIMAP_BACKGROUND, "cullingLayers": [LAYER_MARKERS],
+           "targetTexture": MINIMAP_TEXTURE, "depth": -1}
+    h0, h1 = MINIMAP_ZOOM_HEIGHTS
+    return {"name": "Minimap", "components": [{"type": "Minimap", "main": "MainGameplay",
+                                                 "line_renderer": "Minimap/RouteLine",
+                                                 "destination_point": "Minimap/Destination",
+                                                 "gps_truck": "Minimap/gps_truck",
+                                                 "minimap_camera": "Minimap/MinimapCamera",
+                                                 "cam_zoom_point_0": "Minimap/gps_truck/Zoom0",
+                                                 "cam_zoom_point_1": "Minimap/gps_truck/Zoom1"}],
+            "children": [
+                {"name": "Destination", "layer": LAYER_MARKERS, "position": [0, 1010, 0], "children": [
+                    shape("Ring", "cylinder", "#ffffff", [0, 0, 0], [14, 0.2, 14]),
+                    shape("Dot", "cylinder", DESTINATION_COLOR, [0, 0.3, 0], [10, 0.2, 10])]},
+                {"name": "RouteLine", "layer": LAYER_MARKERS,
+                 "components": [{"type": "MeshRenderer", "mesh": "cube", "color": ROUTE_COLOR, **marker},
+                                {"type": "RouteLine", "width": 4, "thickness": 0.2}]},
+                # The player's marker turns with the vehicle: the minimap is
+                # heading-up and the arrow (a pyramid lying on its side, tip
+                # forward) sits just above the machines' icons.
+                {"name": "gps_truck", "position": [0, 1005, 0],
+                 "children": [dict(shape("ArrowEdge", "pyramid", "#111111", [0, 0.6, -0.6], [15, 18, 0.3]),
+                                   rotation=[90, 0, 0]),
+                              dict(shape("Arrow", "pyramid", PLAYER_COLOR, [0, 1, 0], [11, 14, 0.3]),
+                                   rotation=[90, 0, 0]),
+                              {"name": "Zoom0", "position": [0, h0, 0], "rotation": [90, 0, 0]},
+                              {"name": "Zoom1", "position": [0, h1, 0], "rotation": [90, 0, 0]}]},
+                {"name": "MinimapCamera", "position": [0, 1005 + h0, 0], "rotation": [90, 0, 0],
+                 "components": [cam, {"type": "CamFixed", "target": "Minimap/gps_truck/Zoom0"}]}]}
+
+
+def sounds():
+    """The gameplay controller's own sounds, heard the same wherever the camera is."""
+    def source(name, clip, loop=False, volume=1.0, pitch=1.0):
+        return {"name": name, "components": [{"type": "AudioSource", "clip": clip, "loop": loop, "volume": volume,
+                                              "pitch": pitch, "spatialBlend": 0, "playOnAwake": False}]}
+    return {"name": "GameplaySounds", "children": [
+        source("fuel_refill_audio", "Sounds/refuel", loop=True, volume=0.8),
+        source("sound_watersplash", "Sounds/splash", volume=0.9),
+        source("sound_engine_start_fail", "Sounds/start_engine", volume=0.8, pitch=0.7)]}
 
 
 def world():
@@ -429,19 +542,8 @@ def world():
                       {"name": "CamPos1", "position": [-18, 10, 20], "rotation": [20, 140, 0]},
                       {"name": "CamPos2", "position": [0, 30, -30], "rotation": [40, 0, 0]},
                       {"name": "CamPos3", "position": [8, 6, -14], "rotation": [12, -30, 0]}]},
-        {"name": "Minimap", "components": [{"type": "Minimap", "main": "MainGameplay",
-                                             "destination_point": "Minimap/Destination",
-                                             "gps_truck": "Minimap/gps_truck",
-                                             "minimap_camera": "Minimap/MinimapCamera",
-                                             "cam_zoom_point_0": "Minimap/gps_truck/Zoom0",
-                                             "cam_zoom_point_1": "Minimap/gps_truck/Zoom1"}],
-         "children": [{"name": "Destination", "position": [0, 1010, 0]},
-                      {"name": "RouteLine"},
-                      {"name": "gps_truck", "position": [0, 1003, 0],
-                       "children": [{"name": "Zoom0", "position": [0, 80, 0], "rotation": [90, 0, 0]},
-                                    {"name": "Zoom1", "position": [0, 200, 0], "rotation": [90, 0, 0]}]},
-                      {"name": "MinimapCamera", "components": [{"type": "CamFixed",
-                                                                 "target": "Minimap/gps_truck/Zoom0"}]}]},
+        minimap(),
+        sounds(),
         {"name": "BasicPainting", "components": [{"type": "BasicPainting", "main": "MainGameplay"}]},
         {"name": IC, "components": [{"type": "InputController", "main": "MainGameplay",
                                      "pause_menu": "Pause_Holder"}]},

@@ -18,7 +18,14 @@ import sys
 HALF = 1000.0          # half the map's edge
 ROAD_W = 8.0           # two lanes
 RING = 600.0           # half edge of the ring road's square
-ROAD_Y = 0.02          # roads lie just above the grass
+ROAD_X = -100.0        # the main north-south road, west of the farm yard
+# Flat things on the ground keep a few centimetres apart so that they do not
+# flicker against each other far away: grass at 0, the yard's gravel up to
+# 0.03, roads 0.02 to 0.06 (their tops clear of the gravel), road paint above.
+ROAD_Y = 0.04          # centre of a road's slab
+ROAD_H = 0.04
+ROAD_TOP = ROAD_Y + ROAD_H / 2
+PAD_TOP = 0.03
 
 # Strong, flat colours.
 GRASS = "#5d9b3a"
@@ -39,18 +46,49 @@ MARKET = "#2b6cb0"
 RAIL = "#5b4636"
 STEEL = "#9ea3a8"
 
-# Service points of the fields prefab (tools/gen_map0_fields.py): the roads
-# reach each of them.
-SELL = [(0.0, -220.0), (-300.0, 40.0)]
-WOOD_SELL = (-120.0, -300.0)
-WOOD_YARD = (-420.0, -60.0)
-HAY_YARD = (280.0, 240.0)
-FUEL_POINT = (-70.0, 70.0)
-ANIMALS = (60.0, 230.0)
+# The fields prefab (tools/gen_map0_fields.py writes it) places the fields,
+# the service points and the water; the roads reach each point, and nothing
+# of the scenery stands on a field.
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FIELDS_PREFAB = os.path.join(ROOT, "assets", "Maps", "Map0_fields.json")
 
-# Farm yard, west of fields 0 and 1 (which start at x = 40).
+
+def read_fields_prefab():
+    with open(FIELDS_PREFAB) as f:
+        doc = json.load(f)
+    fields, points, water = [], {}, []
+    for c in doc["children"]:
+        pos = c.get("position", [0.0, 0.0, 0.0])
+        if c.get("tag") == "farm":
+            ground = next(ch for ch in c.get("children", []) if ch["name"] == "Ground")
+            gx, _, gz = ground["position"]
+            sx, _, sz = ground["scale"]
+            x, z = pos[0] + gx, pos[2] + gz
+            fields.append((x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2))
+        elif c.get("tag") == "Water":
+            size = next(k["size"] for k in c["components"] if k["type"] == "BoxCollider")
+            water.append((pos[0], pos[2], size[0], size[2]))
+        elif c.get("tag"):
+            points[c["name"]] = (pos[0], pos[2])
+    return fields, points, water
+
+
+FIELDS, POINTS, WATER = read_fields_prefab()
+SELL = [POINTS["SellPoint"], POINTS["SellPoint2"]]
+WOOD_SELL = POINTS["WoodSellPoint"]
+WOOD_YARD = POINTS["WoodYard"]
+HAY_YARD = POINTS["HayYard"]
+FUEL_POINT = POINTS["FuelPoint"]
+ANIMALS = POINTS["AnimalsPoint"]
+
+# Farm yard, west of fields 0 and 1 (which start at x = 40). The start
+# points fill its middle (x -62..-14, z -60..4), the purchase points stand
+# along its east side (x 18) and the rescue points south of it; the open
+# ground east of the start points (x -8..10) is kept free for parking.
 YARD_MIN = (-75.0, -95.0)
 YARD_MAX = (30.0, 45.0)
+YARD_GATE_Z = -25.0        # the road from the main road comes in here, on the west side
+FARM_LEVEL_AT = (-6.0, 30.0)  # the stable of the farm level, on the north side
 VILLAGE = (-300.0, 250.0)  # centre of the village junction
 
 N_START = 25
@@ -89,39 +127,48 @@ def road(name, a, b, width=ROAD_W):
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     mid = ((a[0] + b[0]) / 2, ROAD_Y, (a[1] + b[1]) / 2)
-    e = box(name, mid, (width, 0.04, length + width), ROAD, rot=(0, yaw, 0), layer=11)
-    e["children"] = [{"name": "Line", "position": [0, 0.6, 0], "scale": [0.02, 0.5, 0.97],
-                      "components": [{"type": "MeshRenderer", "mesh": "cube", "color": LINE}]}]
+    e = box(name, mid, (width, ROAD_H, length + width), ROAD, rot=(0, yaw, 0), layer=11)
+    # The paint: 15 cm wide, 1 cm proud of the road (in the slab's own scale).
+    e["children"] = [{"name": "Line", "position": [0, 0.5 + 0.005 / ROAD_H, 0],
+                      "scale": [r(0.15 / width), r(0.01 / ROAD_H), 0.97], "layer": 11,
+                      "components": [{"type": "MeshRenderer", "mesh": "cube", "color": LINE,
+                                     "castShadows": False}]}]
     return e
 
 
-def road_network():
+def road_segments():
+    """Every stretch of road: (name, from, to, width)."""
     c = RING
     ring = [(-c, -c), (c, -c), (c, c), (-c, c)]
-    roads = []
+    segs = []
     for i in range(4):
-        roads.append(road("Ring%d" % i, ring[i], ring[(i + 1) % 4], ROAD_W + 2))  # the faster stretch
+        segs.append(("Ring%d" % i, ring[i], ring[(i + 1) % 4], ROAD_W + 2))  # the faster stretch
     # Cross roads through the middle, from ring to ring.
-    roads.append(road("MainNS", (-10.0, -c), (-10.0, c)))
-    roads.append(road("MainEW", (-c, 120.0), (c, 120.0)))
+    segs.append(("MainNS", (ROAD_X, -c), (ROAD_X, c), ROAD_W))
+    segs.append(("MainEW", (-c, 120.0), (c, 120.0), ROAD_W))
     # Spurs to the service points and yards.
-    roads.append(road("ToSell0", (-10.0, -220.0), (SELL[0][0] - 6, SELL[0][1])))
-    roads.append(road("ToSell1", (SELL[1][0], 120.0), (SELL[1][0], SELL[1][1] + 6)))
-    roads.append(road("ToWoodSell", (-10.0, -300.0), (WOOD_SELL[0] + 6, WOOD_SELL[1])))
-    roads.append(road("ToWoodYard", (-c, -60.0), (WOOD_YARD[0] - 6, WOOD_YARD[1])))
-    roads.append(road("ToHayYard", (HAY_YARD[0], 120.0), (HAY_YARD[0], HAY_YARD[1] - 6)))
-    roads.append(road("ToFuel", (-10.0, FUEL_POINT[1]), (FUEL_POINT[0] + 5, FUEL_POINT[1])))
-    roads.append(road("ToAnimals", (ANIMALS[0], 120.0), (ANIMALS[0], ANIMALS[1] - 6)))
-    roads.append(road("ToYard", (-10.0, -25.0), (YARD_MAX[0] - 10, -25.0)))
+    segs.append(("ToSell0", (ROAD_X, SELL[0][1]), (SELL[0][0] - 6, SELL[0][1]), ROAD_W))
+    segs.append(("ToSell1", (SELL[1][0], 120.0), (SELL[1][0], SELL[1][1] + 6), ROAD_W))
+    segs.append(("ToWoodSell", (ROAD_X, WOOD_SELL[1]), (WOOD_SELL[0] + 6, WOOD_SELL[1]), ROAD_W))
+    segs.append(("ToWoodYard", (-c, WOOD_YARD[1]), (WOOD_YARD[0] - 6, WOOD_YARD[1]), ROAD_W))
+    segs.append(("ToHayYard", (HAY_YARD[0], 120.0), (HAY_YARD[0], HAY_YARD[1] - 6), ROAD_W))
+    segs.append(("ToFuel", (ROAD_X, FUEL_POINT[1]), (FUEL_POINT[0] - 5, FUEL_POINT[1]), ROAD_W))
+    segs.append(("ToAnimals", (ANIMALS[0], 120.0), (ANIMALS[0], ANIMALS[1] - 6), ROAD_W))
+    segs.append(("ToYard", (ROAD_X, YARD_GATE_Z), (YARD_MIN[0] + 2, YARD_GATE_Z), ROAD_W))
     # Village streets around the junction.
     vx, vz = VILLAGE
-    roads.append(road("VillageN", (vx, 120.0), (vx, c)))
-    roads.append(road("VillageE", (vx, vz), (vx + 200, vz)))
-    roads.append(road("VillageW", (vx - 200, vz), (vx, vz)))
-    return group("Roads", roads, layer=11)
+    segs.append(("VillageN", (vx, 120.0), (vx, c), ROAD_W))
+    segs.append(("VillageE", (vx, vz), (vx + 200, vz), ROAD_W))
+    segs.append(("VillageW", (vx - 200, vz), (vx, vz), ROAD_W))
+    return segs
+
+
+def road_network():
+    return group("Roads", [road(n, a, b, w) for n, a, b, w in road_segments()], layer=11)
 
 
 def barn(name, pos, size, color=BARN, yaw=0.0):
+    """Walls, a roof and a door on the +z side (yaw 180 puts the door south)."""
     w, h, d = size
     return {"name": name, "position": [r(p) for p in pos], "rotation": [0, yaw, 0], "layer": 4,
             "components": [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
@@ -151,13 +198,16 @@ def fence_line(name, a, b, layer=15):
 
 def farm_yard():
     (x0, z0), (x1, z1) = YARD_MIN, YARD_MAX
-    ch = [box("Pad", ((x0 + x1) / 2, 0.015, (z0 + z1) / 2), (x1 - x0, 0.03, z1 - z0), YARD, layer=11)]
-    ch.append(barn("Barn", (-60.0, 0.0, 30.0), (18.0, 8.0, 12.0)))
-    ch.append(barn("Shed", (-30.0, 0.0, 36.0), (24.0, 6.0, 8.0), color="#7a8a99"))
-    ch.append(barn("House", (10.0, 0.0, 34.0), (10.0, 6.0, 8.0), color=WALL[0]))
+    ch = [box("Pad", ((x0 + x1) / 2, PAD_TOP / 2, (z0 + z1) / 2), (x1 - x0, PAD_TOP, z1 - z0), YARD, layer=11)]
+    # The buildings line the north side with their doors to the yard.
+    ch.append(barn("Barn", (-60.0, 0.0, 30.0), (18.0, 8.0, 12.0), yaw=180.0))
+    ch.append(barn("Shed", (-30.0, 0.0, 36.0), (24.0, 6.0, 8.0), color="#7a8a99", yaw=180.0))
+    ch.append(barn("House", (10.0, 0.0, 34.0), (10.0, 6.0, 8.0), color=WALL[0], yaw=180.0))
     ch.append(silo("Silo0", (20.0, 0.0, -80.0), 3.0, 14.0))
     ch.append(silo("Silo1", (27.0, 0.0, -80.0), 3.0, 14.0))
-    ch.append(fence_line("FenceW", (x0, z0), (x0, z1)))
+    gate = ROAD_W / 2 + 4
+    ch.append(fence_line("FenceW0", (x0, z0), (x0, YARD_GATE_Z - gate)))
+    ch.append(fence_line("FenceW1", (x0, YARD_GATE_Z + gate), (x0, z1)))
     ch.append(fence_line("FenceN", (x0, z1), (x1, z1)))
     ch.append(fence_line("FenceS", (x0, z0), (x1 - 20, z0)))
     return group("FarmYard", ch)
@@ -203,15 +253,19 @@ def animal_points():
 
 
 def farm_levels():
-    """One building set per farm-yard level; the pause menu shows the one of
-    the current level."""
+    """One building set per farm-yard level, all on the same spot on the
+    north side of the yard; the pause menu shows the one of the current
+    level, and a new game starts at level 0 (the other two hidden)."""
+    x, z = FARM_LEVEL_AT
     lv = []
-    lv.append(group("FarmLevel0", [barn("Stable", (-62.0, 0.0, 5.0), (8.0, 4.0, 10.0), color="#9c6b3c")]))
-    lv.append(group("FarmLevel1", [barn("Stable", (-62.0, 0.0, 5.0), (12.0, 6.0, 16.0), color="#c0392b"),
-                                   silo("Silo", (-50.0, 0.0, 10.0), 2.5, 10.0)]))
-    lv.append(group("FarmLevel2", [barn("Stable", (-62.0, 0.0, 5.0), (14.0, 8.0, 22.0), color="#8e44ad"),
-                                   silo("Silo", (-50.0, 0.0, 10.0), 3.0, 16.0),
-                                   silo("Silo2", (-50.0, 0.0, 20.0), 3.0, 16.0)]))
+    lv.append(group("FarmLevel0", [barn("Stable", (x, 0.0, z), (8.0, 4.0, 10.0), color="#9c6b3c", yaw=180.0)]))
+    lv.append(group("FarmLevel1", [barn("Stable", (x, 0.0, z), (12.0, 6.0, 16.0), color="#c0392b", yaw=180.0),
+                                   silo("Silo", (24.0, 0.0, 26.0), 2.5, 10.0)]))
+    lv.append(group("FarmLevel2", [barn("Stable", (x, 0.0, z), (14.0, 8.0, 22.0), color="#8e44ad", yaw=180.0),
+                                   silo("Silo", (24.0, 0.0, 26.0), 3.0, 16.0),
+                                   silo("Silo2", (24.0, 0.0, 36.0), 3.0, 16.0)]))
+    lv[1]["active"] = False
+    lv[2]["active"] = False
     return group("FarmLevels", lv)
 
 
@@ -242,7 +296,7 @@ def village():
                            box("Head", (0, 4.3, 0), (0.5, 1.2, 0.4), "#222222", layer=10),
                            box("Red", (0, 4.7, 0.21), (0.25, 0.25, 0.05), "#e53935", mesh="sphere", layer=10),
                            box("Green", (0, 3.9, 0.21), (0.25, 0.25, 0.05), "#43a047", mesh="sphere", layer=10)]})
-    crossing = [box("Stripe%d" % i, (vx + 14, ROAD_Y + 0.03, vz - 3.5 + i * 1.4), (3.0, 0.02, 0.7), LINE, layer=11)
+    crossing = [box("Stripe%d" % i, (vx + 14, ROAD_TOP + 0.005, vz - 3.5 + i * 1.4), (3.0, 0.01, 0.7), LINE, layer=11)
                 for i in range(6)]
     return group("Village", houses + lights + crossing)
 
@@ -285,15 +339,85 @@ def railway():
     """A railway line across the north of the map, with a level crossing on
     the main north-south road."""
     z = 420.0
-    ch = [box("Bed", (0.0, 0.05, z), (2 * HALF, 0.1, 4.0), RAIL, layer=11),
-          box("RailL", (0.0, 0.2, z - 0.75), (2 * HALF, 0.15, 0.1), STEEL, layer=11),
-          box("RailR", (0.0, 0.2, z + 0.75), (2 * HALF, 0.15, 0.1), STEEL, layer=11)]
+    ch = [box("Bed", (0.0, 0.04, z), (2 * HALF, 0.08, 4.0), RAIL, layer=11),
+          box("RailL", (0.0, 0.11, z - 0.75), (2 * HALF, 0.06, 0.1), STEEL, layer=11),
+          box("RailR", (0.0, 0.11, z + 0.75), (2 * HALF, 0.06, 0.1), STEEL, layer=11)]
+    # The main road crosses on a deck a hair above the rails' tops.
+    ch.append(box("CrossingDeck", (ROAD_X, 0.075, z), (ROAD_W, 0.15, 6.0), ROAD, layer=11))
     for i, dz in enumerate((-8.0, 8.0)):
-        ch.append({"name": "CrossingBarrier%d" % i, "position": [-10.0 + (6 if dz < 0 else -6), 0.0, z + dz],
+        ch.append({"name": "CrossingBarrier%d" % i, "position": [ROAD_X + (6 if dz < 0 else -6), 0.0, z + dz],
                    "layer": 10, "children": [
                        box("Post", (0, 0.6, 0), (0.3, 1.2, 0.3), "#ffffff", layer=10),
                        box("Arm", (-3, 1.1, 0), (6.0, 0.15, 0.15), "#e53935", layer=10)]})
     return group("Railway", ch)
+
+
+# ------------------------------------------------------------------ minimap
+
+# The minimap camera of the gameplay scene looks down on a plane high above
+# the world where the map is drawn again in flat colours on the marker layer:
+# the farm yard, the roads (wider than they are, so that they read on a small
+# picture), the buildings and the water. The fields' markers (1004), the
+# machines' icons (1005) and the destination (1010) lie above it.
+MARKER_LAYER = 12
+MINIMAP_Y = 1001.0
+MINIMAP_MATERIAL = "Materials/Minimap"
+MM_ROAD = "#e6e2d6"
+MM_YARD = "#c2a878"
+MM_BUILDING = "#7b4a3a"
+MM_WATER = "#3f86d0"
+MM_RAIL = "#5b4636"
+
+
+def flat(name, x, z, w, d, color, lift=0.0, yaw=0.0):
+    e = {"name": name, "layer": MARKER_LAYER, "position": [r(x), r(MINIMAP_Y + lift), r(z)],
+         "scale": [r(w), 1.0, r(d)],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "color": color, "material": MINIMAP_MATERIAL,
+                         "castShadows": False, "receiveShadows": False}]}
+    if yaw:
+        e["rotation"] = [0.0, r(yaw), 0.0]
+    return e
+
+
+def minimap_layer():
+    ch = []
+    (x0, z0), (x1, z1) = YARD_MIN, YARD_MAX
+    ch.append(flat("Yard", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0, MM_YARD))
+    ch.append(flat("Railway", 0.0, 420.0, 2 * HALF, 5.0, MM_RAIL, lift=0.1))
+    for name, a, b, w in road_segments():
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        ww = w * 1.6
+        ch.append(flat("Road_" + name, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, ww, length + ww, MM_ROAD, lift=0.2,
+                       yaw=math.degrees(math.atan2(dx, dz))))
+    for i, (wx, wz, sx, sz) in enumerate(WATER):
+        ch.append(flat("Water%d" % i, wx, wz, sx, sz, MM_WATER, lift=0.1))
+    return group("Minimap", ch, layer=MARKER_LAYER)
+
+
+def building_footprints(root):
+    """Every barn-like building of the world (walls with a box collider),
+    as flat shapes on the minimap."""
+    out = []
+
+    def walk(o, ox, oz, oyaw):
+        pos = o.get("position", [0.0, 0.0, 0.0])
+        yaw = oyaw + (o.get("rotation", [0, 0, 0])[1] if "rotation" in o else 0.0)
+        c, sn = math.cos(math.radians(oyaw)), math.sin(math.radians(oyaw))
+        x = ox + pos[0] * c + pos[2] * sn
+        z = oz - pos[0] * sn + pos[2] * c
+        if o.get("active", True) is False:
+            return
+        col = next((k for k in o.get("components", []) if k["type"] == "BoxCollider" and not k.get("isTrigger")), None)
+        if col and o.get("layer") == 4 and "size" in col:
+            out.append((o["name"], x, z, col["size"][0], col["size"][2], yaw))
+            return
+        for ch in o.get("children", []):
+            walk(ch, x, z, yaw)
+
+    walk(root, 0.0, 0.0, 0.0)
+    return [flat("Building%d" % i, x, z, w, d, MM_BUILDING, lift=0.4, yaw=yaw)
+            for i, (_, x, z, w, d, yaw) in enumerate(out)]
 
 
 def traffic_spawners():
@@ -332,31 +456,34 @@ def build_map():
                 animal_points(), farm_levels(), village(), yards(), railway(),
                 {"prefab": "Maps/Map0_fields"}]
     children += traffic_spawners()
+    mm = minimap_layer()
+    mm["children"] += building_footprints({"children": children})
+    children.append(mm)
     return {"comment": "Generated by tools/gen_map0.py; edit the generator, not this file.",
             "objects": [{"name": "Map0", "components": [descriptor()], "children": children}]}
 
 
 def on_road(x, z):
     """True near any road, the yard, the fields or a service point (no trees there)."""
-    c = RING
-    if abs(abs(x) - c) < 14 and abs(z) < c + 14:
-        return True
-    if abs(abs(z) - c) < 14 and abs(x) < c + 14:
-        return True
-    if abs(x + 10) < 14 or abs(z - 120) < 14 or abs(z - 420) < 10:
-        return True
-    if -110 < x < 60 and -140 < z < 60:
-        return True
-    fields = [(40, -100, 82), (40, 10, 82), (160, -100, 82), (160, 10, 123), (-220, 160, 123),
-              (-230, -260, 82), (320, -320, 123), (-380, 320, 82)]
-    for fx, fz, s in fields:
-        if fx - 20 < x < fx + s + 20 and fz - 20 < z < fz + s + 20:
+    for _, a, b, w in road_segments():
+        # Distance to the stretch, beyond its half width and a verge.
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / (dx * dx + dz * dz)))
+        if math.hypot(x - a[0] - t * dx, z - a[1] - t * dz) < w / 2 + 10:
             return True
-    for px, pz in SELL + [WOOD_SELL, WOOD_YARD, HAY_YARD, FUEL_POINT, ANIMALS, VILLAGE]:
+    if abs(z - 420) < 10:
+        return True
+    if YARD_MIN[0] - 35 < x < YARD_MAX[0] + 30 and YARD_MIN[1] - 45 < z < YARD_MAX[1] + 15:
+        return True
+    for fx0, fz0, fx1, fz1 in FIELDS:
+        if fx0 - 20 < x < fx1 + 20 and fz0 - 20 < z < fz1 + 20:
+            return True
+    for px, pz in list(POINTS.values()) + [VILLAGE]:
         if abs(x - px) < 60 and abs(z - pz) < 60:
             return True
-    if abs(x + 560) < 100 and abs(z + 520) < 80:
-        return True
+    for wx, wz, sx, sz in WATER:
+        if abs(x - wx) < sx / 2 + 20 and abs(z - wz) < sz / 2 + 20:
+            return True
     return False
 
 
@@ -377,7 +504,9 @@ def build_detail():
     lamps = []
     for i in range(24):
         z = -RING + 20 + i * 50.0
-        lamps.append({"name": "StreetLamp%d" % i, "position": [-2.0, 0.0, r(z)], "layer": 27, "children": [
+        # East of the main road, the head reaching out over it.
+        lamps.append({"name": "StreetLamp%d" % i, "position": [r(ROAD_X + ROAD_W / 2 + 2), 0.0, r(z)],
+                      "rotation": [0, 180, 0], "layer": 27, "children": [
             box("Pole", (0, 3.5, 0), (0.18, 7.0, 0.18), STEEL, mesh="cylinder", layer=27),
             box("Lamp", (0.8, 7.0, 0), (1.2, 0.25, 0.4), "#fff8e1", layer=27)]})
     def free_spot():
