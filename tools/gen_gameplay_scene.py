@@ -161,7 +161,7 @@ def minimap_widget():
     frame.update(at((0, 1), MINIMAP_X, MINIMAP_Y, MINIMAP_SIZE, MINIMAP_SIZE))
     picture = {"type": "UITexture", "texture": MINIMAP_TEXTURE, "anchorMin": [0, 0], "anchorMax": [1, 1],
                "offsetMin": [5, 5], "offsetMax": [-5, -5]}
-    return {"name": "minimap", "components": [frame], "children": [
+    return {"name": "MinimapFrame", "components": [frame], "children": [
         {"name": "minimap_texture", "components": [picture]}]}
 
 
@@ -525,7 +525,7 @@ def sounds():
     return {"name": "GameplaySounds", "children": [
         source("fuel_refill_audio", "Sounds/refuel", loop=True, volume=0.8),
         source("sound_watersplash", "Sounds/splash", volume=0.9),
-        source("sound_engine_start_fail", "Sounds/start_engine", volume=0.8, pitch=0.7)]}
+        source("sound_engine_start_fail", "Vehicles/Sounds/start_engine", volume=0.8, pitch=0.7)]}
 
 
 def world():

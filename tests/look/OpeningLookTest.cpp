@@ -1,0 +1,233 @@
+// How the opened game looks to a player. The gameplay scene's HUD is laid
+// out at several screen sizes and its widgets must stay on screen and apart;
+// then the game runs the look_opening scenario in a window under a virtual X
+// display, and the screenshot must show the HUD and a live minimap and mirrors
+// where the scene puts them.
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/scene/Texture2D.h"
+#include "platform/store/KeyStore.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIRect.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace furrow;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kShotWidth = 1280, kShotHeight = 720;
+
+// The opened gameplay scene, nothing run yet: every panel at rest.
+struct GameplayHud {
+    GameplayHud() {
+        KeyStore::ResetInMemory();
+        KeyStore::SetInt("tutorial", 12);
+        loaded = engine.LoadScene("Gameplay");
+    }
+    // An object below an active one, found whether it is shown or not.
+    GameObject* Get(const std::string& parent, const std::string& child) const {
+        GameObject* p = GameObject::Find(parent);
+        Transform* t = p ? p->transform()->Find(child) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    UIScreenRect RectOf(const std::string& parent, const std::string& child, int w, int h) const {
+        GameObject* g = Get(parent, child);
+        UIRect* r = g ? g->GetComponent<UIRect>() : nullptr;
+        return r ? r->ComputeFrame(w, h).rect : UIScreenRect{};
+    }
+    Engine engine;
+    bool loaded = false;
+};
+
+struct Widget {
+    std::string name;
+    UIScreenRect rect;
+};
+
+void CollectButtons(Transform* t, int w, int h, std::vector<Widget>& out) {
+    GameObject* g = t->gameObject();
+    if (g->GetComponent<UIButton>())
+        if (UIRect* r = g->GetComponent<UIRect>()) out.push_back({g->name(), r->ComputeFrame(w, h).rect});
+    for (Transform* c : t->children()) CollectButtons(c, w, h, out);
+}
+
+bool Overlap(const UIScreenRect& a, const UIScreenRect& b) {
+    UIScreenRect i = UIScreenRect::Intersect(a, b);
+    return i.width > 0.5f && i.height > 0.5f;
+}
+
+float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Light and dark inside a rectangle of the picture (screen pixels, origin
+// lower left, as the PNG reads back).
+struct Spread {
+    int count = 0, dark = 0, bright = 0;
+    float lo = 1, hi = 0;
+};
+Spread SpreadIn(const Texture2D& pic, const UIScreenRect& r, float darkBelow, float brightAbove) {
+    Spread s;
+    for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.yMax()) - 1; ++y)
+        for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.xMax()) - 1; ++x) {
+            float l = Luma(pic.GetPixel(x, y));
+            ++s.count;
+            s.lo = std::min(s.lo, l);
+            s.hi = std::max(s.hi, l);
+            if (l < darkBelow) ++s.dark;
+            if (l > brightAbove) ++s.bright;
+        }
+    return s;
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs a shell command and returns its exit code and what it printed.
+int RunShell(const std::string& command, std::string& output) {
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+    int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+} // namespace
+
+// Every button of the driving HUD, the minimap, both mirrors and the
+// dashboard lie wholly on screen and clear of each other, on a desktop
+// window, an old 4:3 screen, full HD, an ultra-wide screen and two phones.
+TEST(Look, TheDrivingHudFitsWithoutOverlapAtEveryAspect) {
+    GameplayHud hud;
+    ASSERT_TRUE(hud.loaded);
+    const int sizes[][2] = {{1280, 720}, {1024, 768}, {1920, 1080}, {2560, 1080}, {800, 480}, {2340, 1080}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        std::vector<Widget> all;
+        for (const char* side : {"HUD/Panel_Left", "HUD/Panel_Right"}) {
+            GameObject* panel = GameObject::Find(side);
+            ASSERT_NE(panel, nullptr) << side;
+            CollectButtons(panel->transform(), w, h, all);
+        }
+        ASSERT_GE(all.size(), 20u) << "the driving buttons are missing";
+        all.push_back({"MinimapFrame", hud.RectOf("HUD/Panel_Left", "MinimapFrame", w, h)});
+        all.push_back({"ui_mirror_l", hud.RectOf("HUD/Panel_Left", "ui_mirror_l", w, h)});
+        all.push_back({"ui_mirror_r", hud.RectOf("HUD/Panel_Right", "ui_mirror_r", w, h)});
+        all.push_back({"Panel_Dashboard", hud.RectOf("HUD", "Panel_Dashboard", w, h)});
+        for (const Widget& a : all) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + a.name);
+            EXPECT_GT(a.rect.width, 10.0f);
+            EXPECT_GT(a.rect.height, 10.0f);
+            EXPECT_GE(a.rect.x, 0.0f);
+            EXPECT_GE(a.rect.y, 0.0f);
+            EXPECT_LE(a.rect.xMax(), static_cast<float>(w));
+            EXPECT_LE(a.rect.yMax(), static_cast<float>(h));
+        }
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(Overlap(all[i].rect, all[j].rect))
+                    << w << "x" << h << ": " << all[i].name << " overlaps " << all[j].name;
+    }
+}
+
+// The screenshot after the opening: the dashboard is a dark panel with
+// bright figures on it, the minimap shows its own camera's picture (the
+// ground colour of the minimap, the light roads and yard, the player's white
+// arrow in the middle) and each mirror shows the world behind, sky at the top.
+TEST(Look, TheOpenedGameShowsItsHudAndALiveMinimapInAWindow) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("furrow_look_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path shot = dir / "opening.png";
+    const std::string scenario = std::string(FURROW_TEST_DIR) + "/scenarios/look_opening.txt";
+    std::string out;
+    int rc = RunShell("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
+                     " --data-dir " + Quote((dir / "data").string()) + " --seed 1 --scenario " + Quote(scenario) +
+                     " --screenshot " + Quote(shot.string()),
+                 out);
+    ASSERT_EQ(rc, 0) << out;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    Texture2D pic(1, 1);
+    ASSERT_TRUE(pic.LoadImage(bytes, false)) << out;
+    ASSERT_EQ(pic.width(), kShotWidth);
+    ASSERT_EQ(pic.height(), kShotHeight);
+
+    GameplayHud hud;
+    ASSERT_TRUE(hud.loaded);
+    const int w = kShotWidth, h = kShotHeight;
+
+    // Dashboard: mostly the dark panel, with the white figures of the speed
+    // and the clock on it.
+    UIScreenRect dash = hud.RectOf("HUD", "Panel_Dashboard", w, h);
+    ASSERT_GT(dash.width, 100.0f);
+    Spread d = SpreadIn(pic, dash, 0.3f, 0.8f);
+    EXPECT_GT(d.dark, d.count / 2) << "no dark dashboard panel";
+    EXPECT_GT(d.bright, 40) << "no bright text on the dashboard";
+    Spread speed = SpreadIn(pic, hud.RectOf("HUD/Panel_Dashboard", "val_speed", w, h), 0.3f, 0.8f);
+    EXPECT_GT(speed.bright, 20) << "the speed does not read";
+    EXPECT_GT(speed.hi - speed.lo, 0.6f);
+
+    // A button: the pause button is blue with white text.
+    Spread pause = SpreadIn(pic, hud.RectOf("HUD/Panel_Right", "BtnPause", w, h), 0.45f, 0.85f);
+    EXPECT_GT(pause.dark, pause.count / 2) << "the pause button is not its strong blue";
+    EXPECT_GT(pause.bright, 10) << "the pause button has no text";
+
+    // Minimap: its inner picture.
+    UIScreenRect map = hud.RectOf("HUD/Panel_Left/MinimapFrame", "minimap_texture", w, h);
+    ASSERT_GT(map.width, 100.0f);
+    int ground = 0, light = 0, total = 0;
+    std::vector<uint32_t> colours;
+    for (int y = static_cast<int>(map.y) + 2; y < static_cast<int>(map.yMax()) - 2; ++y)
+        for (int x = static_cast<int>(map.x) + 2; x < static_cast<int>(map.xMax()) - 2; ++x) {
+            Color c = pic.GetPixel(x, y);
+            ++total;
+            if (c.g > c.r + 0.05f && c.g > c.b + 0.05f && Luma(c) < 0.5f) ++ground;
+            if (Luma(c) > 0.6f) ++light;
+            Color32 q = c.ToColor32();
+            colours.push_back((q.r >> 4) << 8 | (q.g >> 4) << 4 | (q.b >> 4));
+        }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_GT(ground, total / 5) << "the minimap's ground colour is missing: its camera drew nothing";
+    EXPECT_GT(light, total / 50) << "no roads or yard on the minimap";
+    EXPECT_GE(colours.size(), 4u) << "the minimap is one flat colour";
+    // The player's arrow is white, in the middle of the minimap.
+    const Vector2 mid = map.center();
+    int white = 0;
+    for (int y = static_cast<int>(mid.y) - 6; y <= static_cast<int>(mid.y) + 6; ++y)
+        for (int x = static_cast<int>(mid.x) - 6; x <= static_cast<int>(mid.x) + 6; ++x) {
+            Color c = pic.GetPixel(x, y);
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+        }
+    EXPECT_GT(white, 3) << "no player arrow in the middle of the minimap";
+
+    // Mirrors: the world behind, the sky along the top.
+    for (const char* side : {"Panel_Left/ui_mirror_l", "Panel_Right/ui_mirror_r"}) {
+        std::string path(side);
+        size_t slash = path.find('/');
+        UIScreenRect m = hud.RectOf("HUD/" + path.substr(0, slash), path.substr(slash + 1) + "/Picture", w, h);
+        ASSERT_GT(m.width, 100.0f) << side;
+        int sky = 0, row = 0;
+        for (int x = static_cast<int>(m.x) + 4; x < static_cast<int>(m.xMax()) - 4; ++x, ++row) {
+            Color c = pic.GetPixel(x, static_cast<int>(m.yMax()) - 4);
+            if (c.b > c.r + 0.1f && c.b > 0.5f) ++sky;
+        }
+        EXPECT_GT(sky, row / 3) << side << ": no sky at the top of the mirror";
+        Spread s = SpreadIn(pic, m, 0.3f, 0.7f);
+        EXPECT_GT(s.hi - s.lo, 0.3f) << side << ": the mirror is one flat colour";
+    }
+}
