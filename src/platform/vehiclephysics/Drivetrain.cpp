@@ -12,6 +12,9 @@ FURROW_COMPONENT(Drivetrain)
 
 namespace {
 constexpr float kRpmToRad = 2.0f * Mathf::PI / 60.0f;
+// Seconds in which a slipping automatic clutch brings the engine back to its
+// launch speed.
+constexpr float kLaunchHold = 0.15f;
 }
 
 void Drivetrain::Awake() {
@@ -110,24 +113,10 @@ void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> 
     if (!driven.empty()) wheelOmega /= static_cast<float>(driven.size());
     float line = wheelOmega * ratio;
 
-    // Clutch: 1 closed. The automatic one opens below idle speed and closes as
-    // the engine revs, so the car pulls away and stops without stalling.
-    float c = 0;
-    if (ratio != 0 && !driven.empty()) {
-        float pedal = 1.0f - Mathf::Clamp01(clutchPedal);
-        if (autoClutch) {
-            float range = std::max(0.5f * (maxTorqueRPM - minRPM) * kRpmToRad, 1.0f);
-            float a = std::fabs(line) >= idle ? 1.0f : Mathf::Clamp01((omega_ - idle) / range);
-            c = std::min(a, pedal);
-        } else {
-            c = pedal;
-        }
-    }
-    clutch_ = c;
-
     // Engine torque: throttle (with the idle governor holding idle), engine
     // braking on a closed throttle, the starter while the engine is off.
-    float thr = shifting() ? 0.0f : Mathf::Clamp01(throttle);
+    const float pedalThrottle = shifting() ? 0.0f : Mathf::Clamp01(throttle);
+    float thr = pedalThrottle;
     float friction = std::max(maxTorque, 0.0f) * (0.02f + std::max(engineFriction, 0.0f) * omega_ / std::max(limit, 1.0f));
     float torque;
     if (running_) {
@@ -140,12 +129,41 @@ void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> 
         torque = -friction + (starter_ ? (starterTorque > 0 ? starterTorque : 0.5f * maxTorque) : 0.0f);
     }
 
+    // Clutch: 1 closed. The automatic one closes once the driveline has come
+    // up to the engine's speed and stays closed while it turns the engine at
+    // idle or faster. Slower than that (pulling away, stopping) it slips: it passes the engine's torque less what the engine
+    // needs to stay at its launch speed, so a loaded vehicle pulls away with
+    // the engine held there instead of being dragged down to stalling, and a
+    // stopping one lets the engine idle. Without throttle it stays open.
+    const float maxCapacity = clutchMaxTorque > 0 ? clutchMaxTorque : 2.0f * std::max(maxTorque, 1.0f);
+    float capacity = 0;
+    bool launching = false;
+    if (ratio != 0 && !driven.empty()) {
+        float pedal = 1.0f - Mathf::Clamp01(clutchPedal);
+        if (autoClutch) {
+            float slip = 0;
+            float lineSpeed = std::fabs(line);
+            if (lineSpeed >= idle && (locked_ || lineSpeed >= 0.98f * omega_)) {
+                slip = maxCapacity;
+            } else if (running_ && pedalThrottle > 0.01f) {
+                float launch = (launchRPM > 0 ? launchRPM : 0.5f * (minRPM + maxTorqueRPM)) * kRpmToRad;
+                float target = idle + (std::max(launch, idle) - idle) * pedalThrottle;
+                slip = std::clamp(torque + inertia * (omega_ - target) / kLaunchHold, 0.0f, maxCapacity);
+                launching = true;
+            }
+            capacity = std::min(slip, pedal * maxCapacity);
+        } else {
+            capacity = pedal * maxCapacity;
+        }
+    }
+    float c = capacity / maxCapacity;
+    clutch_ = c;
+
     // Through the clutch. Closed and able to carry the engine's torque, it
     // holds engine and wheels together: the engine's inertia then turns with
     // the driven wheels and its torque goes straight to them. Otherwise it
     // passes the torque that brings the two sides to one speed within the
     // step, as far as its capacity allows (slipping beyond).
-    float capacity = c * (clutchMaxTorque > 0 ? clutchMaxTorque : 2.0f * std::max(maxTorque, 1.0f));
     float through = 0;
     bool closed = c >= 0.999f;
     if (locked_ && closed && std::fabs(torque) <= capacity) {
@@ -156,9 +174,17 @@ void Drivetrain::Step(float dt, float throttle, std::span<WheelCollider* const> 
         for (WheelCollider* w : driven) wheelInertia += 0.5f * w->mass * w->radius * w->radius;
         float invSum = 1.0f / inertia + ratio * ratio / std::max(wheelInertia, 1e-3f);
         float sync = ((omega_ - line) / dt + torque / inertia) / invSum;
-        through = std::clamp(sync, -capacity, capacity);
+        // Pulling away, the automatic clutch passes all it was set to: the
+        // driven wheels stand on the ground and barely speed up in a step, so
+        // the sides meet only when that would carry the engine past the
+        // driveline's speed. Otherwise the clutch passes what brings the two
+        // sides to one speed, as far as it can.
+        float full = omega_ >= line ? capacity : -capacity;
+        float after = omega_ + (torque - full) / inertia * dt;
+        bool meet = !launching || (omega_ - line) * (after - line) <= 0;
+        through = meet ? std::clamp(sync, -capacity, capacity) : full;
         omega_ += (torque - through) / inertia * dt;
-        locked_ = closed && std::fabs(sync) <= capacity;
+        locked_ = closed && meet && std::fabs(sync) <= capacity;
     } else {
         omega_ += torque / inertia * dt;
         locked_ = false;
@@ -207,6 +233,7 @@ void Drivetrain::Configure(Config& c) {
     c.Read("engineInertia", engineInertia);
     c.Read("engineFriction", engineFriction);
     c.Read("clutchMaxTorque", clutchMaxTorque);
+    c.Read("launchRPM", launchRPM);
     c.Read("starterTorque", starterTorque);
     c.Read("efficiency", efficiency);
     if (gearRatios.size() < 3) c.Error("gearRatios: need reverse, neutral and at least one forward gear");

@@ -37,6 +37,8 @@ public:
     float engineInertia = 0.25f;  // kg m^2
     float engineFriction = 0.15f; // share of maxTorque that a closed throttle brakes with at maxRPM
     float clutchMaxTorque = 0;    // 0 = twice maxTorque
+    float launchRPM = 0;          // engine speed a slipping automatic clutch holds at full
+                                  // throttle; 0 = midway from idle to maxTorqueRPM
     float starterTorque = 0;      // 0 = half of maxTorque
     float efficiency = 0.9f;
 
@@ -81,7 +83,7 @@ public:
     // autoClutch, canStall, shiftUpRPM, shiftDownRPM, maxPower, maxPowerRPM,
     // maxTorque, maxTorqueRPM, initialMaxPower, initialMaxTorque, minRPM,
     // maxRPM, stallRPM, engineInertia, engineFriction, clutchMaxTorque,
-    // starterTorque, efficiency, gear (the gear it starts in).
+    // launchRPM, starterTorque, efficiency, gear (the gear it starts in).
     void Configure(Config& c) override;
     void Awake() override;
 

@@ -52,7 +52,7 @@ struct Car {
 inline GameObject* Plane() {
     GameObject* g = GameObject::Create("plane");
     g->transform()->SetPosition({0, -0.5f, 0});
-    g->AddComponent<BoxCollider>()->SetSize({4000, 1, 4000});
+    g->AddComponent<BoxCollider>()->SetSize({8000, 1, 8000});
     return g;
 }
 
