@@ -8,7 +8,11 @@ Every machine: a rigid body (kinematic while parked), a solid body collider
 (`trailer_collider`), a hitch trigger at the front with `TrailerAttach`, a
 working point, lights, a parking stand and an info plate. Implements add a
 working trigger across their width that meets the fields and the plants;
-grain trailers add the load heap and the wood and hay loads.
+grain trailers add the load heap and the wood and hay loads. Trailers roll
+on two free axles either side of their centre of mass (a grain trailer's
+load adds `load_mass` to its body), the ploughs on a pair of rear wheels
+that carry most of their weight; seeders and sprayers still slide on their
+bodies.
 
 Conventions: the machine faces +z; its root (pivot) is the hitch at the
 front, where the tractor's hitch collider (tag "Vehicle_Attach") meets the
@@ -51,9 +55,29 @@ def wheel(name, pos, d, w):
         cube("Tyre", (0, 0, 0), (d, w, d), "#222222", rot=(0, 0, 90), mesh="cylinder")]}
 
 
+def wheel_collider(name, pos, radius, load):
+    """A free-rolling wheel: no drive, no brake (a parked machine is
+    kinematic); its spring is compressed 45 % of its travel by `load`
+    newtons."""
+    travel = 0.15
+    k = load / (travel * 0.45)
+    damper = 2 * (k * load / G) ** 0.5 * 0.5
+    return {"name": name, "position": [r(pos[0]), r(radius + travel * 0.5), r(pos[2])],
+            "components": [{"type": "WheelCollider", "radius": r(radius), "suspensionDistance": travel,
+                            "mass": r(30 * radius), "spring": r(k), "damper": r(damper),
+                            "forwardStiffness": 1.0, "sidewaysStiffness": 1.0}]}
+
+
+G = 9.81
+
+
 def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None, wheels=True, header=False,
-            mass=900.0, only_combines=False, pickup=False):
-    """size = (width, height, length) of the body."""
+            mass=900.0, only_combines=False, pickup=False, axles=None, load_mass=0.0, rolling=True):
+    """size = (width, height, length) of the body. Wheeled machines roll on
+    `axles` (z of each axle from the body's centre; default one a quarter of
+    the length behind it) with the centre of mass at the body's centre: the
+    hitch carries what the axles do not. Machines that are not `rolling`
+    show their wheels but slide on their body."""
     w, h, l = size
     root = name
     body_y = h / 2 + 0.4
@@ -87,14 +111,27 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
         ww, wl = work
         children.append({"name": "WorkArea", "position": [0, 0.8, 0],
                          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [r(ww), 2.4, r(wl)]}]})
+    body = {"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5}
     if wheels:
         d = min(1.1, h + 0.4)
-        wl_ = [root + "/WheelL0"]
-        wr_ = [root + "/WheelR0"]
-        children.append(wheel("WheelL0", (r(-w / 2 - 0.2), r(d / 2), r(-l / 4)), d, 0.4))
-        children.append(wheel("WheelR0", (r(w / 2 + 0.2), r(d / 2), r(-l / 4)), d, 0.4))
+        zs = axles if axles is not None else [-l / 4]
+        # Share of the weight on the wheels: moments about the hitch.
+        share = min(1.0, hitch_z / (hitch_z - sum(zs) / len(zs)))
+        load = (mass + load_mass) * G * share / (2 * len(zs))
+        wl_, wr_ = [], []
+        for i, z in enumerate(zs):
+            for side, sx, names in (("L", -1, wl_), ("R", 1, wr_)):
+                x = sx * (w / 2 + 0.2)
+                children.append(wheel("Wheel%s%d" % (side, i), (r(x), r(d / 2), r(z)), d, 0.4))
+                if rolling:
+                    children.append(wheel_collider("Axle%s%d" % (side, i), (x, 0, z), d / 2, load))
+                names.append(root + "/Wheel%s%d" % (side, i))
         fields["rotable_wheels_L"] = wl_
         fields["rotable_wheels_R"] = wr_
+        if rolling:
+            body["centerOfMass"] = [0, r(body_y), r(-hitch_z)]
+    if load_mass:
+        fields["load_mass"] = load_mass
     if extra:
         children += extra
     # The machine's pivot is its hitch: hitching moves the machine's root onto
@@ -114,8 +151,7 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
         comp_entry["low_twist"] = 0
     comp_entry.update(fields)
     return {"name": root, "layer": 9,
-            "components": [{"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5},
-                           comp_entry],
+            "components": [body, comp_entry],
             "children": children}
 
 
@@ -135,7 +171,7 @@ def plough(name, tid, width, brush, color):
     d, paths = dust(name, width, -1.4)
     return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2,
                                         "dust": paths},
-                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra + [d], wheels=False, mass=200)
+                   (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra + [d], mass=800, axles=[-1.0])
 
 
 def seeder(name, tid, width, brush, color):
@@ -143,7 +179,8 @@ def seeder(name, tid, width, brush, color):
     d, paths = dust(name, width, -1.3)
     return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2,
                                           "dust": paths},
-                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra + [d], mass=250)
+                   (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra + [d], mass=250,
+                   rolling=False)
 
 
 def sprayer(name, tid, width, color):
@@ -160,7 +197,8 @@ def sprayer(name, tid, width, color):
     extra = [cube("Tank", (0, 1.3, 0.2), (1.6, 1.2, 2.0), "#e8e8e8", mesh="cylinder", rot=(90, 0, 0)),
              cube("Boom", (0, 1.0, -1.4), (width, 0.1, 0.1), "#444444")] + nozzles
     return machine(name, "Sprayer", tid, {"spray_particles": ps, "work_high_twist": 3, "work_low_twist": -3},
-                   (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=300)
+                   (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=300,
+                   rolling=False)
 
 
 def header(name, comp, tid, width, color, reel):
@@ -178,7 +216,8 @@ def header(name, comp, tid, width, color, reel):
                    wheels=False, header=True, mass=300, only_combines=True)
 
 
-def grain_trailer(name, tid, size, cap, color, height, pickup=False):
+def grain_trailer(name, tid, size, cap, color, height, mass, load_mass, pickup=False):
+    """Two axles either side of the centre: the hitch carries next to nothing."""
     w, h, l = size
     root = name
     bed_top = h + 0.4
@@ -205,7 +244,8 @@ def grain_trailer(name, tid, size, cap, color, height, pickup=False):
     fields = {"trailer_load_capacity": cap, "height_multiplier": height, "pamant_bena": root + "/HeapMount/Heap",
               "init_pos_pamant": [0, 0, 0.05], "Logs": root + "/Logs", "Hays": root + "/Hays",
               "remorca_particles": root + "/Stream"}
-    return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=600, pickup=pickup)
+    return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=mass, pickup=pickup,
+                   axles=[r(l * 0.13), r(-l * 0.13)], load_mass=load_mass)
 
 
 def wood_trailer(name, tid, size, color):
@@ -217,7 +257,7 @@ def wood_trailer(name, tid, size, color):
         cube("Log%d" % i, (r(-w / 3 + i * w / 3), 0, 0), (0.55, l * 0.45, 0.55), "#7a5230", mesh="cylinder",
              rot=(90, 0, 0)) for i in range(3)]})
     return machine(name, "Trailer", tid, {"Logs": root + "/Logs"}, size, color, l / 2 + 1.6, extra=extra,
-                   mass=800, pickup=False)
+                   mass=3000, pickup=False, axles=[r(l * 0.13), r(-l * 0.13)])
 
 
 def unload_point():
@@ -243,9 +283,9 @@ PREFABS = [
     seeder("semanatoare0", 10, 3.0, 15, "#d35400"),
     seeder("semanatoare1", 11, 4.0, 18, "#16a085"),
     seeder("semanatoare2", 12, 6.0, 24, "#8e44ad"),
-    grain_trailer("remorca0", 13, (2.4, 0.6, 5.0), 100, "#c0392b", 1.0),
-    grain_trailer("remorca1", 14, (2.5, 0.6, 6.0), 150, "#2e86c1", 1.1),
-    grain_trailer("remorca2", 15, (2.4, 0.6, 5.0), 100, "#7f8c8d", 1.0, pickup=True),
+    grain_trailer("remorca0", 13, (2.4, 0.6, 5.0), 100, "#c0392b", 1.0, 2500, 4000),
+    grain_trailer("remorca1", 14, (2.5, 0.6, 6.0), 150, "#2e86c1", 1.1, 3000, 6000),
+    grain_trailer("remorca2", 15, (2.4, 0.6, 5.0), 100, "#7f8c8d", 1.0, 900, 1500, pickup=True),
     sprayer("sprayer0", 16, 12.0, "#f1c40f"),
     sprayer("sprayer1", 17, 16.0, "#27ae60"),
     header("corn_small", "CornHeader", 18, 10.0, "#c0392b", False),
@@ -253,7 +293,7 @@ PREFABS = [
     header("wheat_small", "WheatHeader", 20, 10.0, "#c0392b", True),
     header("wheat_big", "WheatHeader", 21, 12.0, "#27ae60", True),
     wood_trailer("trailer0", 24, (2.5, 1.0, 9.0), "#555555"),
-    grain_trailer("trailer1", 25, (2.5, 1.0, 9.0), 200, "#34495e", 1.2),
+    grain_trailer("trailer1", 25, (2.5, 1.0, 9.0), 200, "#34495e", 1.2, 4000, 8000),
 ]
 
 

@@ -23,6 +23,7 @@
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleLight.h"
 #include <algorithm>
+#include <cmath>
 
 namespace furrow {
 
@@ -53,6 +54,7 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("rotable_wheels_R", rotable_wheels_R);
     cfg.Read("height_multiplier", height_multiplier);
     cfg.Read("trailer_load_capacity", trailer_load_capacity);
+    cfg.Read("load_mass", load_mass);
     cfg.Read("remorca_particles", remorca_particles);
     cfg.Read("pamant_bena", pamant_bena);
     cfg.Read("init_pos_pamant", init_pos_pamant);
@@ -70,7 +72,8 @@ TrailerAttach* Trailer::attach() const { return GetComponentInChildren<TrailerAt
 Rigidbody* Trailer::body() const { return GetComponent<Rigidbody>(); }
 
 void Trailer::Awake() {
-    // Implements slide on their skids and wheels; the hitch steers them.
+    // Machines roll on their wheels; what touches the ground besides them
+    // (skids, a header's body) slides. The hitch steers them.
     PhysicMaterial* skid = PhysicMaterial::Get("implement");
     skid->dynamicFriction = skid->staticFriction = 0.05f;
     if (pamant_bena && init_pos_pamant == Vector3::zero()) init_pos_pamant = pamant_bena->transform()->localPosition();
@@ -196,6 +199,7 @@ void Trailer::Detach() {
 void Trailer::LateUpdate() {
     TurnWheels();
     if (IsGrainTrailer(trailer_id)) LoadingAndSelling();
+    WeighLoad();
     PlaceMinimapIcon();
 }
 
@@ -208,6 +212,16 @@ void Trailer::TurnWheels() {
         if (Transform* t = w.get()) t->Rotate(Vector3::right(), -4.5f * v, Space::Self);
     for (auto& w : rotable_wheels_R)
         if (Transform* t = w.get()) t->Rotate(Vector3::right(), 4.5f * v, Space::Self);
+}
+
+// The load weighs on the wheels: the body's mass follows it.
+void Trailer::WeighLoad() {
+    if (load_mass <= 0) return;
+    Rigidbody* rb = body();
+    if (!rb) return;
+    if (empty_mass_ < 0) empty_mass_ = rb->mass();
+    float m = empty_mass_ + load_mass * std::clamp(LoadPercent(), 0.0f, 1.0f);
+    if (std::abs(m - rb->mass()) > 1.0f) rb->SetMass(m);
 }
 
 void Trailer::LoadingAndSelling() {

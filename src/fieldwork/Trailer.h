@@ -62,6 +62,7 @@ public:
     float height_multiplier = 1;
     bool move_load = false;
     float trailer_load_capacity = 100;
+    float load_mass = 0;  // kilograms a full load adds to the machine's own
     int plant_type = 0;
     float percent_loaded = 0;
     Ref<Vehicle> combine;
@@ -136,6 +137,8 @@ private:
     Ref<Farm> contactFarm_;   // the field the machine's colliders touch
     int farmContacts_ = 0;    // how many of them
     void TurnWheels();
+    void WeighLoad();
+    float empty_mass_ = -1;
     void LoadingAndSelling();
     void StopLoading();
     void FinishSale();
