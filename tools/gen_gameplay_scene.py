@@ -528,6 +528,20 @@ def sounds():
         source("sound_engine_start_fail", "Vehicles/Sounds/start_engine", volume=0.8, pitch=0.7)]}
 
 
+# The camera tour's marks, relative to the driven vehicle as it stands on its
+# start point (the tractor in the west of the farm yard, facing east towards
+# the first two fields): 0 high over the main road at the yard's south-west
+# corner, the machines in front and fields 0 and 1 beyond; 1 low in front of
+# the row of machines; 2 high south of the first two fields; 3 behind the
+# tractor, where the orbit takes over.
+TOUR_MARKS = [
+    ([83, 14, -33], [8, -45, 0]),
+    ([38, 3, 57], [4, -163, 0]),
+    ([128, 35, 82], [15, -63, 0]),
+    ([0, 5, -12], [14, 0, 0]),
+]
+
+
 def world():
     return [
         {"name": "WeatherController", "components": [{"type": "WeatherController", "initialHour": 7, "dayLength": 1440,
@@ -538,10 +552,7 @@ def world():
                                                     "cam_pos_1": "CinematicIntro/CamPos1",
                                                     "cam_pos_2": "CinematicIntro/CamPos2",
                                                     "cam_pos_3": "CinematicIntro/CamPos3"}],
-         "children": [{"name": "CamPos0", "position": [14, 4, 16], "rotation": [8, 220, 0]},
-                      {"name": "CamPos1", "position": [-18, 10, 20], "rotation": [20, 140, 0]},
-                      {"name": "CamPos2", "position": [0, 30, -30], "rotation": [40, 0, 0]},
-                      {"name": "CamPos3", "position": [8, 6, -14], "rotation": [12, -30, 0]}]},
+         "children": [{"name": "CamPos%d" % i, "position": p, "rotation": a} for i, (p, a) in enumerate(TOUR_MARKS)]},
         minimap(),
         sounds(),
         {"name": "BasicPainting", "components": [{"type": "BasicPainting", "main": "MainGameplay"}]},

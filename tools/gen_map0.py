@@ -31,7 +31,7 @@ PAD_TOP = 0.03
 GRASS = "#5d9b3a"
 ROAD = "#3b3b3f"
 LINE = "#f2f2f2"
-YARD = "#b9ae96"
+YARD = "#d6b97c"
 BARN = "#b3261e"
 ROOF = "#3c3c46"
 SILO = "#d7d7d2"
@@ -39,6 +39,7 @@ WALL = ["#f4e3b5", "#e8b48a", "#cfe0f0", "#f7f3ea", "#e8d36a"]
 TRUNK = "#6b4423"
 LEAVES = ["#2f7d32", "#3f8f2a", "#1f6a3a"]
 FENCE = "#8a5a2b"
+FENCE_POST = "#6e4522"
 HAY = "#e3c04a"
 LOGS = "#8b5a2b"
 FUEL = "#e53935"
@@ -189,11 +190,18 @@ def silo(name, pos, radius, height):
 
 
 def fence_line(name, a, b, layer=15):
+    """A wooden fence from a to b: two rails on posts about 3 m apart (a
+    solid board would read as a wall from the yard)."""
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
-    mid = ((a[0] + b[0]) / 2, 0.6, (a[1] + b[1]) / 2)
-    return box(name, mid, (0.15, 1.2, length), FENCE, rot=(0, yaw, 0), layer=layer)
+    ch = [box("RailLow", (0, 0.5, 0), (0.08, 0.12, length), FENCE, layer=layer),
+          box("RailHigh", (0, 1.0, 0), (0.08, 0.12, length), FENCE, layer=layer)]
+    n = max(1, int(round(length / 3.0)))
+    for i in range(n + 1):
+        ch.append(box("Post%d" % i, (0, 0.6, -length / 2 + length * i / n), (0.14, 1.2, 0.14), FENCE_POST, layer=layer))
+    return {"name": name, "position": [r((a[0] + b[0]) / 2), 0.0, r((a[1] + b[1]) / 2)], "rotation": [0, r(yaw), 0],
+            "layer": layer, "children": ch}
 
 
 def farm_yard():
@@ -214,14 +222,15 @@ def farm_yard():
 
 
 def spawn_points():
-    """25 start points in five rows of five, facing north; the starting set
-    uses 0, 2, 4, 7, 10, 15 and 24."""
+    """25 start points in five rows of five, facing east across the open yard
+    towards fields 0 and 1 (a machine's length fits the 12 m between columns);
+    the starting set uses 0, 2, 4, 7, 10, 15 and 24."""
     pts = []
     for i in range(N_START):
         row, col = divmod(i, 5)
         x = -62.0 + col * 12.0
         z = -60.0 + row * 16.0
-        pts.append({"name": "Start%d" % i, "position": [r(x), 0.0, r(z)]})
+        pts.append({"name": "Start%d" % i, "position": [r(x), 0.0, r(z)], "rotation": [0.0, 90.0, 0.0]})
     return group("SpawnPointsStart", pts)
 
 

@@ -326,6 +326,10 @@ void GlRenderer::RenderCamera(const Camera& cam, int x, int y, int w, int h, con
     builder_.Build(DrawView::Of(cam, static_cast<float>(w) / static_cast<float>(h)), list_);
     stats_.drawListMs += MsSince(t0);
     ++viewStamp_;
+    // Fog belongs to views of the world under the sky. A camera that clears
+    // to a colour of its own (the minimap looking down on its marker plane
+    // from 200 m and more) would see its whole picture fade into the fog.
+    viewFog_ = RenderSettings::fog && cam.clearFlags == CameraClearFlags::Skybox;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -372,7 +376,7 @@ void GlRenderer::BindFrameUniforms(Variant& v, const DrawList& list) {
     Set3(v.ambientSky, lighting_.ambientSky);
     Set3(v.ambientGround, lighting_.ambientGround);
     Set3(v.fogColor, lighting_.fogColor);
-    glUniform3f(v.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+    glUniform3f(v.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, viewFog_ ? 1.0f : 0.0f);
     float pos[16 * 4], col[16 * 4], dir[16 * 4];
     const int n = static_cast<int>(std::min<size_t>(list.lights.size(), 16));
     for (int i = 0; i < n; ++i) {
@@ -521,7 +525,7 @@ void GlRenderer::DrawParticles(const DrawList& list) {
     glUniform3f(ptLight_, std::min(light.r, 1.2f), std::min(light.g, 1.2f), std::min(light.b, 1.2f));
     Set3(ptCam_, list.cameraPosition);
     Set3(ptFogColor_, lighting_.fogColor);
-    glUniform3f(ptFog_, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+    glUniform3f(ptFog_, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, viewFog_ ? 1.0f : 0.0f);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao_);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.particles.size()));

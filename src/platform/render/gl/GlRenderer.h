@@ -82,6 +82,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowsOn_ = false;
+    bool viewFog_ = false;  // the view being drawn has fog
     Matrix4x4 shadowMatrix_;
     SceneTarget scene_;
     GlMeshCache meshes_;
