@@ -16,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,74 @@ int RunShell(const std::string& command, std::string& output) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// The game in a window, playing the look_opening scenario (with these store
+// commands put first and those last), and the screenshot it ends with. Empty when no
+// picture came back; `log` gets what the game printed.
+std::shared_ptr<Texture2D> PlayOpening(const std::string& firstLines, const std::string& lastLines, std::string& log) {
+    const fs::path dir = fs::temp_directory_path() / ("furrow_look_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path scenario = dir / "scenario.txt";
+    {
+        std::ifstream shipped(std::string(FURROW_TEST_DIR) + "/scenarios/look_opening.txt");
+        std::ofstream out(scenario);
+        out << firstLines << shipped.rdbuf() << lastLines;
+    }
+    const fs::path shot = dir / "opening.png";
+    int rc = RunShell("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
+                          " --data-dir " + Quote((dir / "data").string()) + " --seed 1 --scenario " +
+                          Quote(scenario.string()) + " --screenshot " + Quote(shot.string()),
+                      log);
+    auto pic = Texture2D::Create(1, 1);
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove_all(dir);
+    if (rc != 0 || !pic->LoadImage(bytes, false)) log += "\n(exit code " + std::to_string(rc) + ", no picture)";
+    return pic;
+}
+
+// The minimap's inner picture shows its own camera's view: the minimap's
+// ground colour over much of it, the light roads and yard in their own warm
+// colours (not faded into fog), several colours,
+// and (when asked) the player's white arrow in the middle.
+void ExpectLiveMinimap(const Texture2D& pic, const GameplayHud& hud, bool arrow = true) {
+    UIScreenRect map = hud.RectOf("HUD/Panel_Left/MinimapFrame", "minimap_texture", pic.width(), pic.height());
+    ASSERT_GT(map.width, 100.0f);
+    int ground = 0, light = 0, bluish = 0, total = 0;
+    std::vector<uint32_t> colours;
+    for (int y = static_cast<int>(map.y) + 2; y < static_cast<int>(map.yMax()) - 2; ++y)
+        for (int x = static_cast<int>(map.x) + 2; x < static_cast<int>(map.xMax()) - 2; ++x) {
+            Color c = pic.GetPixel(x, y);
+            ++total;
+            if (c.g > c.r + 0.05f && c.g > c.b + 0.05f && Luma(c) < 0.5f) ++ground;
+            if (Luma(c) > 0.6f) {
+                ++light;
+                if (c.b > c.r + 0.04f) ++bluish;
+            }
+            Color32 q = c.ToColor32();
+            colours.push_back((q.r >> 4) << 8 | (q.g >> 4) << 4 | (q.b >> 4));
+        }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_GT(ground, total / 5) << "the minimap's ground colour is missing: its camera drew nothing, or fog";
+    EXPECT_GT(light, total / 50) << "no roads or yard on the minimap";
+    // Roads and yard are warm light colours; faded into the sky's fog they
+    // would all turn a light blue grey.
+    EXPECT_LT(bluish, light / 4) << "the minimap's roads and yard are the fog's colour";
+    EXPECT_GE(colours.size(), 4u) << "the minimap is one flat colour";
+    if (!arrow) return;
+    const Vector2 mid = map.center();
+    int white = 0;
+    for (int y = static_cast<int>(mid.y) - 6; y <= static_cast<int>(mid.y) + 6; ++y)
+        for (int x = static_cast<int>(mid.x) - 6; x <= static_cast<int>(mid.x) + 6; ++x) {
+            Color c = pic.GetPixel(x, y);
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+        }
+    EXPECT_GT(white, 3) << "no player arrow in the middle of the minimap";
+}
+
 } // namespace
 
 // Every button of the driving HUD, the minimap, both mirrors and the
@@ -141,37 +210,22 @@ TEST(Look, TheDrivingHudFitsWithoutOverlapAtEveryAspect) {
     }
 }
 
+
 // The screenshot after the opening: the dashboard is a dark panel with
-// bright figures on it, the minimap shows its own camera's picture (the
-// ground colour of the minimap, the light roads and yard, the player's white
-// arrow in the middle) and each mirror shows the world behind, sky at the top.
+// bright figures on it, the pause button is blue with white text, the
+// minimap is live and each mirror shows the world behind, sky at the top.
 TEST(Look, TheOpenedGameShowsItsHudAndALiveMinimapInAWindow) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("furrow_look_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    const fs::path shot = dir / "opening.png";
-    const std::string scenario = std::string(FURROW_TEST_DIR) + "/scenarios/look_opening.txt";
-    std::string out;
-    int rc = RunShell("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
-                     " --data-dir " + Quote((dir / "data").string()) + " --seed 1 --scenario " + Quote(scenario) +
-                     " --screenshot " + Quote(shot.string()),
-                 out);
-    ASSERT_EQ(rc, 0) << out;
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove_all(dir);
-    Texture2D pic(1, 1);
-    ASSERT_TRUE(pic.LoadImage(bytes, false)) << out;
-    ASSERT_EQ(pic.width(), kShotWidth);
-    ASSERT_EQ(pic.height(), kShotHeight);
+    std::string log;
+    std::shared_ptr<Texture2D> shot = PlayOpening("", "", log);
+    const Texture2D& pic = *shot;
+    ASSERT_EQ(pic.width(), kShotWidth) << log;
+    ASSERT_EQ(pic.height(), kShotHeight) << log;
 
     GameplayHud hud;
     ASSERT_TRUE(hud.loaded);
     const int w = kShotWidth, h = kShotHeight;
 
-    // Dashboard: mostly the dark panel, with the white figures of the speed
-    // and the clock on it.
     UIScreenRect dash = hud.RectOf("HUD", "Panel_Dashboard", w, h);
     ASSERT_GT(dash.width, 100.0f);
     Spread d = SpreadIn(pic, dash, 0.3f, 0.8f);
@@ -181,53 +235,37 @@ TEST(Look, TheOpenedGameShowsItsHudAndALiveMinimapInAWindow) {
     EXPECT_GT(speed.bright, 20) << "the speed does not read";
     EXPECT_GT(speed.hi - speed.lo, 0.6f);
 
-    // A button: the pause button is blue with white text.
     Spread pause = SpreadIn(pic, hud.RectOf("HUD/Panel_Right", "BtnPause", w, h), 0.45f, 0.85f);
     EXPECT_GT(pause.dark, pause.count / 2) << "the pause button is not its strong blue";
     EXPECT_GT(pause.bright, 10) << "the pause button has no text";
 
-    // Minimap: its inner picture.
-    UIScreenRect map = hud.RectOf("HUD/Panel_Left/MinimapFrame", "minimap_texture", w, h);
-    ASSERT_GT(map.width, 100.0f);
-    int ground = 0, light = 0, total = 0;
-    std::vector<uint32_t> colours;
-    for (int y = static_cast<int>(map.y) + 2; y < static_cast<int>(map.yMax()) - 2; ++y)
-        for (int x = static_cast<int>(map.x) + 2; x < static_cast<int>(map.xMax()) - 2; ++x) {
-            Color c = pic.GetPixel(x, y);
-            ++total;
-            if (c.g > c.r + 0.05f && c.g > c.b + 0.05f && Luma(c) < 0.5f) ++ground;
-            if (Luma(c) > 0.6f) ++light;
-            Color32 q = c.ToColor32();
-            colours.push_back((q.r >> 4) << 8 | (q.g >> 4) << 4 | (q.b >> 4));
-        }
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    EXPECT_GT(ground, total / 5) << "the minimap's ground colour is missing: its camera drew nothing";
-    EXPECT_GT(light, total / 50) << "no roads or yard on the minimap";
-    EXPECT_GE(colours.size(), 4u) << "the minimap is one flat colour";
-    // The player's arrow is white, in the middle of the minimap.
-    const Vector2 mid = map.center();
-    int white = 0;
-    for (int y = static_cast<int>(mid.y) - 6; y <= static_cast<int>(mid.y) + 6; ++y)
-        for (int x = static_cast<int>(mid.x) - 6; x <= static_cast<int>(mid.x) + 6; ++x) {
-            Color c = pic.GetPixel(x, y);
-            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
-        }
-    EXPECT_GT(white, 3) << "no player arrow in the middle of the minimap";
+    ExpectLiveMinimap(pic, hud);
 
-    // Mirrors: the world behind, the sky along the top.
-    for (const char* side : {"Panel_Left/ui_mirror_l", "Panel_Right/ui_mirror_r"}) {
-        std::string path(side);
+    for (const char* mirror : {"Panel_Left/ui_mirror_l", "Panel_Right/ui_mirror_r"}) {
+        std::string path(mirror);
         size_t slash = path.find('/');
         UIScreenRect m = hud.RectOf("HUD/" + path.substr(0, slash), path.substr(slash + 1) + "/Picture", w, h);
-        ASSERT_GT(m.width, 100.0f) << side;
+        ASSERT_GT(m.width, 100.0f) << mirror;
         int sky = 0, row = 0;
         for (int x = static_cast<int>(m.x) + 4; x < static_cast<int>(m.xMax()) - 4; ++x, ++row) {
             Color c = pic.GetPixel(x, static_cast<int>(m.yMax()) - 4);
             if (c.b > c.r + 0.1f && c.b > 0.5f) ++sky;
         }
-        EXPECT_GT(sky, row / 3) << side << ": no sky at the top of the mirror";
+        EXPECT_GT(sky, row / 3) << mirror << ": no sky at the top of the mirror";
         Spread s = SpreadIn(pic, m, 0.3f, 0.7f);
-        EXPECT_GT(s.hi - s.lo, 0.3f) << side << ": the mirror is one flat colour";
+        EXPECT_GT(s.hi - s.lo, 0.3f) << mirror << ": the mirror is one flat colour";
     }
+}
+
+// Device class 2 draws the world with fog ending 500 m away; the minimap
+// zoomed out looks down on its marker plane from farther than that and must
+// keep its colours all the same.
+TEST(Look, TheMinimapKeepsItsColoursWhereTheWorldHasFog) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string log;
+    std::shared_ptr<Texture2D> shot = PlayOpening("set devicerange int 2\n", "press BtnMinimapZoom\nwait 0.5\n", log);
+    ASSERT_EQ(shot->width(), kShotWidth) << log;
+    GameplayHud hud;
+    ASSERT_TRUE(hud.loaded);
+    ExpectLiveMinimap(*shot, hud, false);
 }
