@@ -152,6 +152,7 @@ def dashboard():
 MINIMAP_X, MINIMAP_Y, MINIMAP_SIZE = 112, -238, 196
 MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H = 480, -56, 210, 84
 MINIMAP_TEXTURE = "RenderTextures/minimap"
+PAUSE_MAP_TEXTURE = "RenderTextures/pausemap"
 
 
 def minimap_widget():
@@ -352,8 +353,20 @@ def pause_menu():
         pbtn("PauseBtnRescueAllVeh", "PauseBtnRescueAllVeh", 150, -40, "pause_rescue_all"),
         pbtn("PauseBtnBack", "PauseBtnBack", 0, -140, "pause_back"),
     ], color=[0.06, 0.08, 0.1, 0.92])
+    # The map: an orthographic camera high over the minimap's marker plane,
+    # north up, the whole ring road in view; it lives in the panel, so it
+    # draws only while the map is open.
+    map_cam = {"name": "PauseMapCamera", "position": [0, 1050, 0], "rotation": [90, 0, 0], "components": [
+        {"type": "Camera", "orthographic": True, "orthographicSize": 640, "nearClipPlane": 1,
+         "farClipPlane": MARKER_CAMERA_FAR,
+         "clearFlags": "color", "backgroundColor": MINIMAP_BACKGROUND, "cullingLayers": [LAYER_MARKERS],
+         "targetTexture": PAUSE_MAP_TEXTURE, "depth": -1},
+        {"type": "CamPinchZoom"}]}
     mapp = panel("panel_map", at((0.5, 0.5), 0, 0, 900, 600), [
         label("Title", "pause_map", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
+        {"name": "map_texture", "components": [{"type": "UITexture", "texture": PAUSE_MAP_TEXTURE,
+                                                 **at((0.5, 0.5), 0, 10, 820, 440)}]},
+        map_cam,
         pbtn("PauseBtnBack", "PauseBtnBack", 0, -250, "pause_back"),
     ], color=[0.06, 0.08, 0.1, 0.92])
     stats = panel("panel_stats", at((0.5, 0.5), 0, 0, 760, 520), [
@@ -456,6 +469,7 @@ LAYER_CAB_BODY = 23  # the driven vehicle's body while the cab view is on
 MINIMAP_FOV = 60
 MINIMAP_ZOOM_HEIGHTS = (200, 500)
 MINIMAP_BACKGROUND = "#35592b"
+MARKER_CAMERA_FAR = 1000
 ROUTE_COLOR = "#ff7a1a"
 PLAYER_COLOR = "#ffffff"
 DESTINATION_COLOR = "#e53935"
@@ -483,9 +497,10 @@ def minimap():
         return {"name": name, "layer": LAYER_MARKERS, "position": pos, "scale": scale,
                 "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color, **marker}]}
 
-    # The minimap camera draws only the marker plane: the far plane stops
-    # short of the ground (and of the wheels on the same layer down there).
-    cam = {"type": "Camera", "fieldOfView": MINIMAP_FOV, "nearClipPlane": 1, "farClipPlane": 600,
+    # The minimap camera draws only the marker plane: the far plane reaches
+    # the corners of the view but stops short of the ground, 1000 m below the
+    # plane (the wheels down there share the layer).
+    cam = {"type": "Camera", "fieldOfView": MINIMAP_FOV, "nearClipPlane": 1, "farClipPlane": MARKER_CAMERA_FAR,
            "clearFlags": "color", "backgroundColor": MINIMAP_BACKGROUND, "cullingLayers": [LAYER_MARKERS],
            "targetTexture": MINIMAP_TEXTURE, "depth": -1}
     h0, h1 = MINIMAP_ZOOM_HEIGHTS
@@ -507,9 +522,9 @@ def minimap():
                 # heading-up and the arrow (a pyramid lying on its side, tip
                 # forward) sits just above the machines' icons.
                 {"name": "gps_truck", "position": [0, 1005, 0],
-                 "children": [dict(shape("ArrowEdge", "pyramid", "#111111", [0, 0.6, -0.6], [15, 18, 0.3]),
+                 "children": [dict(shape("PlayerArrowEdge", "pyramid", "#111111", [0, 0.6, -0.6], [15, 18, 0.3]),
                                    rotation=[90, 0, 0]),
-                              dict(shape("Arrow", "pyramid", PLAYER_COLOR, [0, 1, 0], [11, 14, 0.3]),
+                              dict(shape("PlayerArrow", "pyramid", PLAYER_COLOR, [0, 1, 0], [11, 14, 0.3]),
                                    rotation=[90, 0, 0]),
                               {"name": "Zoom0", "position": [0, h0, 0], "rotation": [90, 0, 0]},
                               {"name": "Zoom1", "position": [0, h1, 0], "rotation": [90, 0, 0]}]},

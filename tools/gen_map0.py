@@ -57,7 +57,7 @@ FIELDS_PREFAB = os.path.join(ROOT, "assets", "Maps", "Map0_fields.json")
 def read_fields_prefab():
     with open(FIELDS_PREFAB) as f:
         doc = json.load(f)
-    fields, points, water = [], {}, []
+    fields, points, looks, water = [], {}, {}, []
     for c in doc["children"]:
         pos = c.get("position", [0.0, 0.0, 0.0])
         if c.get("tag") == "farm":
@@ -71,10 +71,24 @@ def read_fields_prefab():
             water.append((pos[0], pos[2], size[0], size[2]))
         elif c.get("tag"):
             points[c["name"]] = (pos[0], pos[2])
-    return fields, points, water
+            looks[c["name"]] = first_color(c)
+    return fields, points, looks, water
 
 
-FIELDS, POINTS, WATER = read_fields_prefab()
+def first_color(o):
+    """The colour of the first renderer in an object's tree (a service
+    point's sign), white without one."""
+    for k in o.get("components", []):
+        if k["type"] == "MeshRenderer" and "color" in k:
+            return k["color"]
+    for ch in o.get("children", []):
+        c = first_color(ch)
+        if c:
+            return c
+    return None
+
+
+FIELDS, POINTS, POINT_COLORS, WATER = read_fields_prefab()
 SELL = [POINTS["SellPoint"], POINTS["SellPoint2"]]
 WOOD_SELL = POINTS["WoodSellPoint"]
 WOOD_YARD = POINTS["WoodYard"]
@@ -375,7 +389,7 @@ MM_ROAD = "#e6e2d6"
 MM_YARD = "#c2a878"
 MM_BUILDING = "#7b4a3a"
 MM_WATER = "#3f86d0"
-MM_RAIL = "#5b4636"
+MM_RAIL = "#9a9a9a"
 
 
 def flat(name, x, z, w, d, color, lift=0.0, yaw=0.0):
@@ -401,6 +415,13 @@ def minimap_layer():
                        yaw=math.degrees(math.atan2(dx, dz))))
     for i, (wx, wz, sx, sz) in enumerate(WATER):
         ch.append(flat("Water%d" % i, wx, wz, sx, sz, MM_WATER, lift=0.1))
+    # The service points as round signs in their own colours, white-rimmed.
+    for name, (px, pz) in POINTS.items():
+        for part, size, color, lift in (("Rim", 22.0, "#ffffff", 0.6), ("Dot", 16.0, POINT_COLORS[name] or "#ffffff", 0.7)):
+            e = flat("Point_%s_%s" % (name, part), px, pz, size, size, color, lift=lift)
+            e["components"][0]["mesh"] = "cylinder"
+            e["scale"][1] = 0.05
+            ch.append(e)
     return group("Minimap", ch, layer=MARKER_LAYER)
 
 
