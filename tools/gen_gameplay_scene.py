@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes assets/Scenes/Gameplay.json: the gameplay controller, the button
 handlers, the main camera with its views, the day-night cycle, the camera
-tour, the minimap, the ground painter, the whole HUD (driving panels, point
-and job panels, walking controls, tutorial panels 0 to 12, the covers) and
-the pause menu with its panels. Every on-screen button carries an
-InputButton bound to one handler of the InputController.
+tour, the minimap (its camera over the marker plane, the player's arrow, the
+route line and the destination), the gameplay sounds, the ground painter, the
+whole HUD (driving panels with the minimap and the two mirrors, point and job
+panels, walking controls, tutorial panels 0 to 12, the covers) and the pause
+menu with its panels and the map. Every on-screen button carries an
+InputButton bound to one handler of the InputController. The render textures
+it names are in assets/RenderTextures/, the mirror materials in
+assets/Materials/.
 
 Run from the repository root:  python3 tools/gen_gameplay_scene.py [--check]
 The output is committed; tests/gameplay walks it.

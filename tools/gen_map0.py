@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the world of map 0: assets/Maps/Map0.json (ground, roads, farm yard,
 village, yards, fuel station, animal market, the spawn, purchase, rescue and
-animal points, the farm-level buildings, the traffic spawners and the fields
-prefab) and assets/Scenes/Map0_B.json (the detail layer: trees, fences, street
-lamps, bushes and rocks).
+animal points, the farm-level buildings, the traffic spawners, the fields
+prefab and the minimap's flat copy of the map on the marker plane) and
+assets/Scenes/Map0_B.json (the detail layer: trees, street lamps, bushes and
+rocks). It reads assets/Maps/Map0_fields.json for where the fields, service
+points and water are: after a change there, run this again.
 
-Run from the repository root:  python3 tools/gen_map0.py
+Run from the repository root:  python3 tools/gen_map0.py [--check]
 The output is committed; tests/gameplay checks it against this generator.
 The map is 2 x 2 km, centred on the origin; y is up, z is north.
 """
@@ -31,7 +33,7 @@ PAD_TOP = 0.03
 GRASS = "#5d9b3a"
 ROAD = "#3b3b3f"
 LINE = "#f2f2f2"
-YARD = "#d6b97c"
+YARD = "#bcaa84"
 BARN = "#b3261e"
 ROOF = "#3c3c46"
 SILO = "#d7d7d2"
