@@ -1,9 +1,11 @@
 #include "app/runner/CommandLine.h"
 #include "app/runner/Scenario.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
 #include "platform/core/Time.h"
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,6 +17,20 @@ DesktopMain& Desktop() {
     return d;
 }
 
+// A few facts a player would look at, where the game offers them.
+std::string Facts(std::initializer_list<const char*> probes) {
+    std::string facts;
+    for (const char* p : probes) {
+        ProbeValue v;
+        if (ScenarioProbes::Resolve(p, v) == ScenarioProbes::Status::Ok)
+            facts += std::string(facts.empty() ? "" : " ") + p + "=" + ScenarioProbes::Format(v);
+    }
+    return facts;
+}
+
+// The short headless demo: open the game, let the opening finish, then drive
+// the first vehicle ahead for a few seconds with the gas pedal, and say what
+// happened. It saves nothing (the game saves on pause, refuel and jobs only).
 int RunDemo(const HostOptions& options) {
     GameHost host(options);
     std::string scene = GameHost::DefaultScene();
@@ -25,19 +41,32 @@ int RunDemo(const HostOptions& options) {
         return 1;
     }
     int frames = options.frames >= 0 ? options.frames : 600;
-    host.engine().Tick(options.dt);
-    for (int i = 1; i < frames; ++i) host.Frame();
-    std::cout << "furrow: ran " << Time::frameCount << " frames (" << Time::time << " s of game time), "
-              << host.engine().objects().size() << " objects, " << host.engine().behaviourCount() << " behaviours\n";
-    // A few facts a player would look at, where the game offers them.
-    std::string facts;
-    for (const char* p : {"scene", "money", "vehicles.count", "machines.count", "current.id", "current.engine_on",
-                          "current.speed_kmh", "current.fuel", "paused"}) {
-        ProbeValue v;
-        if (ScenarioProbes::Resolve(p, v) == ScenarioProbes::Status::Ok)
-            facts += std::string(facts.empty() ? "" : " ") + p + "=" + ScenarioProbes::Format(v);
+    int opening = std::min(frames, static_cast<int>(2.0f / options.dt));
+    for (int i = 0; i < opening; ++i) host.Frame();
+    std::cout << "furrow: opened: " << host.engine().objects().size() << " objects, "
+              << host.engine().behaviourCount() << " behaviours; "
+              << Facts({"money", "vehicles.count", "machines.count", "current.id", "current.engine_on", "current.fuel"})
+              << "\n";
+    const ScenarioCommands::Handler* hold = ScenarioCommands::Find("hold");
+    const ScenarioCommands::Handler* release = ScenarioCommands::Find("release");
+    struct Ctx : ScenarioContext {
+        GameHost& h;
+        explicit Ctx(GameHost& host) : h(host) {}
+        void RunFrames(int n) override { for (int i = 0; i < n; ++i) h.Frame(); }
+        float frameTime() const override { return h.dt(); }
+    } ctx(host);
+    bool driving = hold && release && (*hold)({"PedalGasPress"}, ctx).kind == CommandResult::Ok;
+    if (driving) std::cout << "furrow: holding the gas pedal\n";
+    for (int i = opening; i < frames; ++i) {
+        host.Frame();
+        if (driving && (i - opening) % static_cast<int>(1.0f / options.dt) == 0) {
+            std::string f = Facts({"current.speed_kmh", "current.gear", "current.rpm"});
+            if (!f.empty()) std::cout << "furrow:   " << f << "\n";
+        }
     }
-    if (!facts.empty()) std::cout << "furrow: " << facts << "\n";
+    if (driving) (*release)({"PedalGasPress"}, ctx);
+    std::cout << "furrow: ran " << Time::frameCount << " frames (" << Time::time << " s of game time); "
+              << Facts({"scene", "current.speed_kmh", "current.fuel", "paused"}) << "\n";
     return 0;
 }
 } // namespace
