@@ -81,7 +81,7 @@ void Gains(const AudioSource& s, float volume, float& l, float& r) {
         float minD = std::max(1e-3f, s.minDistance);
         float atten = d <= minD ? 1.0f : (d >= s.maxDistance ? 0.0f : minD / d);
         float pan = d > 1e-4f ? std::clamp(Vector3::Dot(to / d, lis->transform()->right()), -1.0f, 1.0f) : 0.0f;
-        // Equal power, unity at the centre.
+        // Equal power, full gain at the centre.
         float a = (pan + 1) * 0.25f * 3.14159265f;
         l3 = atten * std::cos(a) * 1.41421356f;
         r3 = atten * std::sin(a) * 1.41421356f;
