@@ -56,8 +56,8 @@ def wheel(name, pos, d, w):
 
 
 def wheel_collider(name, pos, radius, load):
-    """A free-rolling wheel: no drive, no brake (a parked machine is
-    kinematic); its spring is compressed 45 % of its travel by `load`
+    """A wheel without drive, braked by the machine with the towing
+    vehicle's brake (a parked machine is kinematic); its spring is compressed 45 % of its travel by `load`
     newtons."""
     travel = 0.15
     k = load / (travel * 0.45)
@@ -130,6 +130,10 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
         fields["rotable_wheels_R"] = wr_
         if rolling:
             body["centerOfMass"] = [0, r(body_y), r(-hitch_z)]
+            # Hitched, the wheels brake with the towing vehicle: at full
+            # brake each holds 6 m/s^2 of what it carries fully loaded, the
+            # vehicles' own brake rate.
+            fields["wheel_brake_torque"] = r(load / G * 6.0 * d / 2)
     if load_mass:
         fields["load_mass"] = load_mass
     if extra:

@@ -18,9 +18,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,7 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("height_multiplier", height_multiplier);
     cfg.Read("trailer_load_capacity", trailer_load_capacity);
     cfg.Read("load_mass", load_mass);
+    cfg.Read("wheel_brake_torque", wheel_brake_torque);
     cfg.Read("remorca_particles", remorca_particles);
     cfg.Read("pamant_bena", pamant_bena);
     cfg.Read("init_pos_pamant", init_pos_pamant);
@@ -77,6 +80,9 @@ void Trailer::Awake() {
     PhysicMaterial* skid = PhysicMaterial::Get("implement");
     skid->dynamicFriction = skid->staticFriction = 0.05f;
     if (pamant_bena && init_pos_pamant == Vector3::zero()) init_pos_pamant = pamant_bena->transform()->localPosition();
+    std::vector<WheelCollider*> wheels;
+    gameObject()->GetComponentsInChildren<WheelCollider>(wheels, true);
+    wheelColliders_.assign(wheels.begin(), wheels.end());
 }
 
 void Trailer::Start() {
@@ -191,6 +197,7 @@ void Trailer::Detach() {
         v->trailer_joint.reset();
     }
     vehicle.reset();
+    SetWheelBrakes(0);
     if (Rigidbody* rb = body()) rb->SetIsKinematic(true);
     if (GameObject* g = info_plate.get()) g->SetActive(true);
     if (GameObject* g = foot.get()) g->SetActive(true);
@@ -201,6 +208,21 @@ void Trailer::LateUpdate() {
     if (IsGrainTrailer(trailer_id)) LoadingAndSelling();
     WeighLoad();
     PlaceMinimapIcon();
+}
+
+// Hitched, the wheels brake with the towing vehicle: the brake pedal and the
+// handbrake add up to the full brake torque.
+void Trailer::FixedUpdate() {
+    if (wheelColliders_.empty() || wheel_brake_torque <= 0) return;
+    Vehicle* v = vehicle.get();
+    CarController* car = v ? static_cast<CarController*>(v->vehicleController.get()) : nullptr;
+    SetWheelBrakes(car ? std::clamp(car->brake() + car->handbrake(), 0.0f, 1.0f) : 0.0f);
+}
+
+void Trailer::SetWheelBrakes(float amount) {
+    float torque = amount * wheel_brake_torque;
+    for (auto& w : wheelColliders_)
+        if (WheelCollider* c = w.get()) c->brakeTorque = torque;
 }
 
 void Trailer::TurnWheels() {

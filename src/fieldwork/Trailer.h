@@ -24,6 +24,7 @@ class Rigidbody;
 class TrailerAttach;
 class Vehicle;
 class VehicleLight;
+class WheelCollider;
 
 class Trailer : public Behaviour {
 public:
@@ -63,6 +64,10 @@ public:
     bool move_load = false;
     float trailer_load_capacity = 100;
     float load_mass = 0;  // kilograms a full load adds to the machine's own
+    // Newton metres per wheel collider at full brake: hitched, the machine's
+    // wheels brake with the towing vehicle's brake and handbrake in
+    // proportion to them (0: its wheels only roll).
+    float wheel_brake_torque = 0;
     int plant_type = 0;
     float percent_loaded = 0;
     Ref<Vehicle> combine;
@@ -97,6 +102,7 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
@@ -137,6 +143,8 @@ private:
     Ref<Farm> contactFarm_;   // the field the machine's colliders touch
     int farmContacts_ = 0;    // how many of them
     void TurnWheels();
+    std::vector<Ref<WheelCollider>> wheelColliders_;  // the machine's own, found once
+    void SetWheelBrakes(float amount);
     void WeighLoad();
     float empty_mass_ = -1;
     void LoadingAndSelling();
