@@ -31,11 +31,14 @@ constexpr float kDeadZone = 0.18f;
 constexpr uint32_t kDoubleTapMs = 350;
 constexpr float kDoubleTapPixels = 40;
 
-float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
-    float v = static_cast<float>(SDL_GameControllerGetAxis(c, a)) / 32767.0f;
+float Axis(const SdlInput::PadState& pad, SDL_GameControllerAxis a) {
+    float v = static_cast<float>(pad.axes[static_cast<size_t>(a)]) / 32767.0f;
     v = std::clamp(v, -1.0f, 1.0f);
     if (std::fabs(v) < kDeadZone) return 0;
     return (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
+}
+bool Button(const SdlInput::PadState& pad, SDL_GameControllerButton b) {
+    return pad.buttons[static_cast<size_t>(b)];
 }
 } // namespace
 
@@ -167,23 +170,36 @@ void SdlInput::Handle(const SDL_Event& e) {
     }
 }
 
-void SdlInput::PollGamepad() {
+std::vector<SdlInput::PadState> SdlInput::ReadPads() const {
+    std::vector<PadState> states(pads_.size());
+    for (size_t i = 0; i < pads_.size(); ++i) {
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            states[i].axes[static_cast<size_t>(a)] =
+                SDL_GameControllerGetAxis(pads_[i], static_cast<SDL_GameControllerAxis>(a));
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            states[i].buttons[static_cast<size_t>(b)] =
+                SDL_GameControllerGetButton(pads_[i], static_cast<SDL_GameControllerButton>(b)) != 0;
+    }
+    return states;
+}
+
+void SdlInput::ApplyPads(const std::vector<PadState>& pads) {
     float steer = 0, gas = 0, brake = 0, camX = 0, camY = 0;
-    for (auto* c : pads_) {
-        steer += Axis(c, SDL_CONTROLLER_AXIS_LEFTX);
-        gas = std::max(gas, Axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-        brake = std::max(brake, Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-        camX += Axis(c, SDL_CONTROLLER_AXIS_RIGHTX);
-        camY += Axis(c, SDL_CONTROLLER_AXIS_RIGHTY);
+    bool start = false;
+    for (const auto& pad : pads) {
+        steer += Axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        gas = std::max(gas, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        brake = std::max(brake, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        camX += Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+        camY += Axis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+        start = start || Button(pad, SDL_CONTROLLER_BUTTON_START);
     }
     for (const auto& b : kPadButtons) {
         bool down = false;
-        for (auto* c : pads_) down = down || SDL_GameControllerGetButton(c, b.button);
+        for (const auto& pad : pads) down = down || Button(pad, b.button);
         Input::SetButton(b.name, down);
     }
-    bool start = false;
-    for (auto* c : pads_) start = start || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START);
-    Input::SetAxis("Horizontal", std::clamp(steer, -1.0f, 1.0f));
+    steer = std::clamp(steer, -1.0f, 1.0f);
     Input::SetAxis("Gas", gas);
     Input::SetAxis("Brake", brake);
     Input::SetAxis("CameraX", std::clamp(camX, -1.0f, 1.0f));
@@ -195,10 +211,21 @@ void SdlInput::PollGamepad() {
     SetKeyFrom(Key::A, 1, steer < -0.5f);
     SetKeyFrom(Key::D, 1, steer > 0.5f);
     SetKeyFrom(Key::Escape, 1, start);
+    // Input adds the keys' -1..1 to the fed axis. The keys the pad holds for
+    // the stick must not count twice, or the stick would jump to full lock
+    // past half way: feed the stick less what those keys add.
+    auto held = [this](int source, Key k) { return keys_[static_cast<size_t>(source)][static_cast<size_t>(k)]; };
+    auto keyAxis = [&](bool withPad) {
+        bool right = held(0, Key::D) || held(0, Key::Right) || (withPad && held(1, Key::D));
+        bool left = held(0, Key::A) || held(0, Key::Left) || (withPad && held(1, Key::A));
+        return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    };
+    Input::SetAxis("Horizontal", steer + keyAxis(false) - keyAxis(true));
 }
 
 void SdlInput::Feed() {
-    if (!pads_.empty()) PollGamepad();
+    if (!pads_.empty() || hadPads_) ApplyPads(ReadPads());
+    hadPads_ = !pads_.empty();
     Input::SetAxis("Zoom", zoom_);
     zoom_ = 0;
     touches_.clear();

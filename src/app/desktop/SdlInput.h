@@ -23,6 +23,18 @@ public:
     // new ones become stationary).
     void Feed();
 
+    // One gamepad's state as SDL reports it: axes in SDL's raw range
+    // (sticks -32768..32767, triggers 0..32767) and buttons, indexed by
+    // SDL_GameControllerAxis and SDL_GameControllerButton.
+    struct PadState {
+        std::array<int16_t, SDL_CONTROLLER_AXIS_MAX> axes{};
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    };
+    // Hands the pads' axes, buttons and the keys they stand for to Input.
+    // Feed does this with the connected pads; with none it is not called,
+    // but once more after the last pad goes so that nothing stays held.
+    void ApplyPads(const std::vector<PadState>& pads);
+
 private:
     struct Pointer {
         int64_t source = 0;   // SDL finger id, or -1 for the mouse
@@ -38,12 +50,13 @@ private:
     void Up(int64_t source, Vector2 at);
     Vector2 FromWindow(float x, float y) const;
     void SetKeyFrom(Key k, int source, bool down);
-    void PollGamepad();
+    std::vector<PadState> ReadPads() const;
     void OpenPads();
 
     std::vector<Pointer> pointers_;
     std::vector<Touch> touches_;
     std::vector<SDL_GameController*> pads_;
+    bool hadPads_ = false;
     // Key state from the keyboard (0) and the gamepad (1).
     std::array<std::array<bool, static_cast<size_t>(Key::Count)>, 2> keys_{};
     float zoom_ = 0;
