@@ -119,7 +119,7 @@ std::shared_ptr<Texture2D> PlayOpening(const std::string& firstLines, const std:
         out << firstLines << shipped.rdbuf() << lastLines;
     }
     const fs::path shot = dir / "opening.png";
-    int rc = RunShell("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
+    int rc = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
                           " --data-dir " + Quote((dir / "data").string()) + " --seed 1 --scenario " +
                           Quote(scenario.string()) + " --screenshot " + Quote(shot.string()),
                       log);

@@ -24,9 +24,19 @@ std::atomic<long> g_allocations{0};
 [[maybe_unused]] void CountedFree(void* p) { std::free(p); }
 } // namespace
 
+// Every plain form is replaced, so that no allocation escapes the count and
+// every release goes back to the allocator that made it (the sanitizer build
+// checks that).
 void* operator new(std::size_t n) {
     if (void* p = CountedAlloc(n)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -85,7 +85,11 @@ const std::string kFixture = std::string(FURROW_TEST_DIR) + "/app/desktop/fixtur
 static void CheckScreenshot(const std::vector<std::pair<std::string, std::string>>& extraEnv) {
     Fresh tmp;
     fs::path shot = tmp.dir / "shot.png";
-    std::vector<std::pair<std::string, std::string>> env = {{"FURROW_ASSETS", kFixture}, {"SDL_AUDIODRIVER", "dummy"}};
+    // In the sanitizer build the GL driver and the desktop bus keep a few
+    // allocations for the life of the window process; leaks of our own code
+    // are caught by the headless tests.
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"FURROW_ASSETS", kFixture}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     Result r = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", FURROW_BINARY, "--frames", "30", "--screenshot",
                     shot.string(), "--data-dir", (tmp.dir / "data").string(), "--stats"}, env);
