@@ -464,7 +464,7 @@ def controller():
 
 
 # Layers the cameras care about.
-LAYER_MARKERS = 12   # the minimap's marker plane (the wheel models share it, down on the ground)
+LAYER_MARKERS = 12   # the minimap's marker plane
 LAYER_CAB_BODY = 23  # the driven vehicle's body while the cab view is on
 
 # Minimap: the camera looks straight down from a mount point above the

@@ -9,8 +9,9 @@ small synthesised WAV files).
 Every vehicle root carries the rigid body, the drivetrain, the axles, the
 driver-input adapter (VehicleController), the engine sound, the skid-mark
 hook, the Vehicle behaviour, AutoDrive and the camera mounts. Below it: the
-solid body colliders (tag "Car"), the exterior model (layer 8), the cabin
-(interior mesh, dashboard gauges, driver figure), four wheel colliders with
+solid body colliders (tag "Car"), the exterior model (all of it on layer 8,
+the wheel models' layer), the cabin (interior mesh, dashboard gauges, driver
+figure), four wheel colliders with
 their model holders, the lamps of all six arrays, the headlight projector,
 exhaust and wheel dust, the sounds, the rear-view cameras, the hitch (a
 trigger tagged "Vehicle_Attach" at `trailer_attach`, and `vehicle_attach`
@@ -56,6 +57,19 @@ def part(name, pos, size, color, mesh="cube", rot=None, material=None, active=Tr
         e["rotation"] = vec(rot)
     if not active:
         e["active"] = False
+    return e
+
+
+# The exterior model's layer, on every part of it (a layer is an object's
+# own, children do not take it from their parent): the main camera drops a
+# far vehicle's body and its wheel models, which share the layer, together.
+BODY_LAYER = 8
+
+
+def on_layer(e, layer):
+    e["layer"] = layer
+    for c in e.get("children", []):
+        on_layer(c, layer)
     return e
 
 
@@ -420,7 +434,7 @@ def build(d):
 
     children = [
         colliders,
-        group("Model", layer=8, children=body_parts(d)),
+        on_layer(group("Model", children=body_parts(d)), BODY_LAYER),
         interior, dashboard, driver, wheel_group,
         group(lamp_path, children=lamps), projector, effect_group, sound_group,
         group("Mirrors", children=mirrors), attach, vehicle_attach, mounts, minimap_shadow,

@@ -488,8 +488,9 @@ void MainGameplay::CameraCullDistances(float d_main, float d_buildings, float d_
         d[9] = d_vegetation;
         d[10] = d_streetobjects;
         d[11] = d_roads;
-        // Layer 12 holds the wheel models and, 1000 m up, the minimap's marker
-        // plane: the main camera draws what is near, never the minimap.
+        // Layer 12 holds, 1000 m up, the minimap's marker plane: the main
+        // camera draws what is near, never the minimap. Vehicle bodies and
+        // their wheel models share layer 8.
         d[12] = 500;
         d[14] = d_buildings;
         d[15] = d_streetobjects;

@@ -2,6 +2,7 @@
 // (from tools/gen_vehicles.py): every member the vehicle code relies on is
 // there, and the machines differ from each other.
 #include "VehicleFixture.h"
+#include "cameras/CameraController.h"
 #include "cameras/RearCameraDelayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelCollider.h"
@@ -199,7 +200,7 @@ TEST_F(VehicleTest, WheelModelFitsItsHolder) {
     EXPECT_EQ(t->localPosition(), Vector3::zero());
     EXPECT_NEAR(t->localEulerAngles().y, 180, 1e-3);
     EXPECT_EQ(t->localScale(), (Vector3{1.3f, 1.3f, 1.3f}));
-    EXPECT_EQ(w2->currWheel->layer(), 12);
+    EXPECT_EQ(w2->currWheel->layer(), CameraController::kLayerBody) << "on the body's layer";
     EXPECT_EQ(w2->currWheelID, 1);
 }
 
