@@ -1,5 +1,6 @@
 #include "app/runner/CommandLine.h"
 #include "app/runner/Scenario.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
@@ -77,6 +78,9 @@ bool RegisterDesktopMain(DesktopMain f) {
 }
 
 int RunHeadless(const HostOptions& options) {
+    // Nothing is played: the sounds the window build would synthesise stand
+    // in silent, and only sounds missing there too are reported.
+    AudioClip::SetFallback(&AudioClip::SilentBasicSound);
     if (!options.scenario) return RunDemo(options);
     std::ifstream in(*options.scenario);
     if (!in) {

@@ -107,6 +107,24 @@ AudioClip::Fallback g_fallback = nullptr;
 
 void AudioClip::SetFallback(Fallback f) { g_fallback = f; }
 
+bool AudioClip::IsBasicSound(std::string_view path) {
+    static constexpr std::string_view kBasic[] = {
+        "engine",    "engine_loop", "horn",         "horn_low",    "horn_high", "horn_car",    "horn_truck", "blink",
+        "indicator", "start_engine", "stop_engine", "refuel",      "fuel_refill", "splash",    "watersplash",
+    };
+    size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (std::string_view b : kBasic)
+        if (name == b) return true;
+    return false;
+}
+
+std::shared_ptr<AudioClip> AudioClip::SilentBasicSound(std::string_view path) {
+    constexpr int kRate = 8000;
+    if (!IsBasicSound(path)) return nullptr;
+    return Create(std::string(path), std::vector<float>(kRate / 10, 0.0f), kRate);  // a tenth of a second
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;

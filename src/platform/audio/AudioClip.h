@@ -34,6 +34,15 @@ public:
     // another way: the window build synthesises the game's basic sounds.
     using Fallback = std::shared_ptr<AudioClip> (*)(std::string_view path);
     static void SetFallback(Fallback f);
+    // The basic sounds the window build synthesises where no file exists,
+    // known by the last part of the resource path: engine, engine_loop,
+    // horn, horn_low, horn_high, horn_car, horn_truck, blink, indicator,
+    // start_engine, stop_engine, refuel, fuel_refill, splash, watersplash.
+    static bool IsBasicSound(std::string_view path);
+    // A fallback for runs that play nothing (headless): a short silent clip
+    // for a basic sound, null for any other path (which Load then reports
+    // missing, as it should).
+    static std::shared_ptr<AudioClip> SilentBasicSound(std::string_view path);
 
 private:
     std::string name_;

@@ -1,8 +1,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -89,4 +91,34 @@ TEST(Wav, LoadReadsResourcesOnceAndMissingOnesGiveNull) {
     Engine engine;
     EXPECT_EQ(AudioClip::Load("Sounds/no_such_sound"), nullptr);
     EXPECT_EQ(AudioClip::Load("../../etc/passwd"), nullptr);
+}
+
+TEST(BasicSounds, KnownByTheLastPartOfTheirPath) {
+    for (const char* p : {"Sounds/refuel", "Sounds/splash", "Vehicles/Sounds/horn_low", "engine", "GameplaySounds/watersplash"})
+        EXPECT_TRUE(AudioClip::IsBasicSound(p)) << p;
+    for (const char* p : {"Sounds/refuel2", "Sounds/splash/", "Sounds/crash", "refuel/tank", "", "Sounds/Refuel"})
+        EXPECT_FALSE(AudioClip::IsBasicSound(p)) << p;
+}
+
+TEST(BasicSounds, SilentStandInsOnlyForBasicSoundsAndMissingOnesAreStillReported) {
+    AudioClip::ClearCache();
+    AudioClip::SetFallback(&AudioClip::SilentBasicSound);
+    std::shared_ptr<AudioClip> splash, crash;
+    std::vector<std::string> lines;
+    {
+        LogCapture cap;
+        splash = AudioClip::Load("Sounds/splash");
+        crash = AudioClip::Load("Sounds/no_such_crash");
+        lines = cap.lines;
+    }
+    AudioClip::SetFallback(nullptr);
+    AudioClip::ClearCache();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->name(), "Sounds/splash");
+    EXPECT_GT(splash->length(), 0.0f);
+    for (float s : splash->samples()) ASSERT_EQ(s, 0.0f) << "a stand-in is silent";
+    EXPECT_EQ(crash, nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no_such_crash"), std::string::npos) << lines[0];
+    EXPECT_EQ(AudioClip::SilentBasicSound("Sounds/no_such_crash"), nullptr);
 }
