@@ -80,9 +80,6 @@ void Trailer::Awake() {
     PhysicMaterial* skid = PhysicMaterial::Get("implement");
     skid->dynamicFriction = skid->staticFriction = 0.05f;
     if (pamant_bena && init_pos_pamant == Vector3::zero()) init_pos_pamant = pamant_bena->transform()->localPosition();
-    std::vector<WheelCollider*> wheels;
-    gameObject()->GetComponentsInChildren<WheelCollider>(wheels, true);
-    wheelColliders_.assign(wheels.begin(), wheels.end());
 }
 
 void Trailer::Start() {
@@ -123,6 +120,10 @@ void Trailer::SetTwistLimits(float high, float low) {
 void Trailer::Attach(Vehicle* m_vehicle) {
     if (!m_vehicle) return;
     vehicle = m_vehicle;
+    // The wheels that brake with the vehicle, found once per hitching.
+    std::vector<WheelCollider*> wheels;
+    gameObject()->GetComponentsInChildren<WheelCollider>(wheels, true);
+    wheelColliders_.assign(wheels.begin(), wheels.end());
     Rigidbody* rb = body();
     if (rb) {
         rb->SetConstraints(RigidbodyConstraints::None);

@@ -143,7 +143,7 @@ private:
     Ref<Farm> contactFarm_;   // the field the machine's colliders touch
     int farmContacts_ = 0;    // how many of them
     void TurnWheels();
-    std::vector<Ref<WheelCollider>> wheelColliders_;  // the machine's own, found once
+    std::vector<Ref<WheelCollider>> wheelColliders_;  // the machine's own, found when hitched
     void SetWheelBrakes(float amount);
     void WeighLoad();
     float empty_mass_ = -1;

@@ -13,8 +13,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleController.h"
 
 using namespace furrow;
 using namespace furrow::test;
@@ -486,4 +488,32 @@ TEST_F(MachinesTest, FieldContactsSetTheVehiclesFieldAndLeavingClearsIt) {
     EXPECT_EQ(v->current_farm.get(), f);
     plow->OnTriggerExit(*fieldTrigger);
     EXPECT_FALSE(v->current_farm) << "leaving the field clears it, so stamps stop";
+}
+
+TEST_F(MachinesTest, AHitchedMachinesWheelsBrakeWithTheTowingVehiclesBrakeAndHandbrake) {
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* vc = v->gameObject()->AddComponent<VehicleController>();
+    v->vehicleController = vc;
+    Trailer* t = MakeMachine<Trailer>(13);
+    t->wheel_brake_torque = 2000;
+    WheelCollider* left = GameObject::Create("AxleL", t->transform())->AddComponent<WheelCollider>();
+    WheelCollider* right = GameObject::Create("AxleR", t->transform())->AddComponent<WheelCollider>();
+    Tick();
+    vc->brakeValue = 1;
+    Tick(3);
+    EXPECT_EQ(left->brakeTorque, 0) << "a parked machine's wheels are left alone";
+    TouchHitch(v, t);
+    ASSERT_EQ(t->vehicle.get(), v);
+    struct Case { float brake, handbrake, torque; };
+    for (Case c : {Case{1, 0, 2000}, {0.5f, 0, 1000}, {0, 0, 0}, {0, 1, 2000}, {0.75f, 1, 2000}}) {
+        vc->brakeValue = c.brake;
+        vc->handbrakeValue = c.handbrake;
+        Tick(3);
+        EXPECT_NEAR(left->brakeTorque, c.torque, 1e-3f) << "brake " << c.brake << " handbrake " << c.handbrake;
+        EXPECT_NEAR(right->brakeTorque, c.torque, 1e-3f) << "brake " << c.brake << " handbrake " << c.handbrake;
+    }
+    t->Detach();
+    Tick(3);
+    EXPECT_EQ(left->brakeTorque, 0) << "unhitched, the vehicle's handbrake no longer holds the machine";
+    EXPECT_EQ(right->brakeTorque, 0);
 }
