@@ -2,6 +2,10 @@
 // Inside of the physics world: the Bullet objects behind colliders, bodies,
 // joints and wheels, and the pair bookkeeping that turns Bullet's contacts
 // into trigger and collision callbacks. Only the physics sources include it.
+// The world's sources follow its sections: PhysicsWorld.cpp (setup, filter,
+// flush, step), PhysicsWorldColliders.cpp, PhysicsWorldBodies.cpp,
+// PhysicsWorldJoints.cpp, PhysicsWorldEvents.cpp (pairs and callbacks),
+// WheelCollider.cpp (wheels) and Physics.cpp (queries).
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -25,6 +29,13 @@ inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform PoseOf(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Where a collider's shape stands in the world: its centre, turned with its object.
+inline btTransform ColliderWorldPose(const Collider& c) {
+    const Transform* t = c.transform();
+    return PoseOf(t->TransformPoint(c.center()), t->rotation());
+}
 
 // What kind of thing a Bullet collision object stands for (its user index 2).
 enum ObjectType : int { kObjectCollider = 1, kObjectBody = 2 };
