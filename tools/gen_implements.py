@@ -19,10 +19,9 @@ front, where the tractor's hitch collider (tag "Vehicle_Attach") meets the
 trigger, and the body lies behind it (-z). Headers sit in front of a
 combine: their hitch is at the back, the body in front (+z).
 
-Run from the repository root: python3 tools/gen_implements.py
+Run from the repository root: python3 tools/gen_implements.py [--check]
 """
-import json
-import os
+from contentgen import G, mesh_renderer, run, shape as cube, trigger, wheel_collider as wheel_physics
 
 LIGHT_OFF = {"shader": "Standard", "color": "#5a1010"}
 
@@ -31,20 +30,9 @@ def r(v):
     return round(v, 3)
 
 
-def cube(name, pos, size, color, rot=None, mesh="cube", active=True):
-    e = {"name": name, "position": [r(p) for p in pos], "scale": [r(s) for s in size],
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
-    if rot:
-        e["rotation"] = list(rot)
-    if not active:
-        e["active"] = False
-    return e
-
-
 def lamp(root, name, pos, color):
     glow = {"name": "Glow", "active": False, "scale": [0.25, 0.15, 0.05],
-            "components": [{"type": "MeshRenderer", "mesh": "cube", "color": color,
-                            "material": {"shader": "Unlit", "emission": [1, 1, 1]}, "castShadows": False}]}
+            "components": [mesh_renderer("cube", color, {"shader": "Unlit", "emission": [1, 1, 1]}, shadows=False)]}
     return {"name": name, "position": list(pos),
             "components": [{"type": "VehicleLight", "has_flares": True, "flares": [root + "/" + name + "/Glow"]}],
             "children": [glow]}
@@ -60,15 +48,8 @@ def wheel_collider(name, pos, radius, load):
     vehicle's brake (a parked machine is kinematic); its spring is compressed 45 % of its travel by `load`
     newtons."""
     travel = 0.15
-    k = load / (travel * 0.45)
-    damper = 2 * (k * load / G) ** 0.5 * 0.5
     return {"name": name, "position": [r(pos[0]), r(radius + travel * 0.5), r(pos[2])],
-            "components": [{"type": "WheelCollider", "radius": r(radius), "suspensionDistance": travel,
-                            "mass": r(30 * radius), "spring": r(k), "damper": r(damper),
-                            "forwardStiffness": 1.0, "sidewaysStiffness": 1.0}]}
-
-
-G = 9.81
+            "components": [wheel_physics(radius, travel, 30 * radius, load / G, 0.5)]}
 
 
 def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None, wheels=True, header=False,
@@ -86,7 +67,7 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
          "components": [{"type": "BoxCollider", "size": [r(w), r(h), r(l)], "material": "implement"}],
          "children": [cube("Frame", (0, 0, 0), (w, h, l), color)]},
         {"name": "Hitch", "position": [0, 0.7, r(hitch_z)],
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.2, 1.0]},
+         "components": [trigger((1.2, 1.2, 1.0)),
                         {"type": "TrailerAttach", "only_combines": only_combines, "pickup_compatibility": pickup}],
          "children": [cube("Drawbar", (0, 0, 0), (0.2, 0.15, 0.8), "#333333")]},
         {"name": "WorkPoint", "position": [0, 0, 0]},
@@ -110,7 +91,7 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
     if work:
         ww, wl = work
         children.append({"name": "WorkArea", "position": [0, 0.8, 0],
-                         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [r(ww), 2.4, r(wl)]}]})
+                         "components": [trigger((r(ww), 2.4, r(wl)))]})
     body = {"type": "Rigidbody", "mass": mass, "isKinematic": True, "angularDrag": 0.5}
     if wheels:
         d = min(1.1, h + 0.4)
@@ -269,14 +250,13 @@ def unload_point():
     # a child of the combine's root (the trailer finds the combine as the
     # trigger's parent). Its marker is the combine's `combine_unload_point`.
     return {"name": "UnloadPoint", "tag": "point_unload_combine", "position": [-4.5, 1.5, -1.0],
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [4.0, 3.0, 6.0]}],
+            "components": [trigger((4.0, 3.0, 6.0))],
             "children": [cube("Marker", (0, 1.8, 0), (3.6, 0.05, 5.6), "#f2c230", active=False)]}
 
 
 def icon():
     return {"name": "icon_implement", "layer": 12,
-            "components": [{"type": "MeshRenderer", "mesh": "cube", "color": "#f2f2f2",
-                            "material": {"shader": "Unlit"}, "castShadows": False}],
+            "components": [mesh_renderer("cube", "#f2f2f2", {"shader": "Unlit"}, shadows=False)],
             "scale": [4, 0.2, 4]}
 
 
@@ -301,22 +281,11 @@ PREFABS = [
 ]
 
 
-def write(root, name, data):
-    path = os.path.join(root, "assets", "Vehicles", name + ".json")
-    with open(path + ".tmp", "w") as f:
-        f.write(json.dumps(data, indent=1) + "\n")
-    os.replace(path + ".tmp", path)
-
-
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    os.makedirs(os.path.join(root, "assets", "Vehicles"), exist_ok=True)
-    for p in PREFABS:
-        write(root, p["name"], p)
-    write(root, "point_unload_combine", unload_point())
-    write(root, "icon_implement", icon())
-    print("wrote", len(PREFABS) + 2, "prefabs")
+def outputs():
+    docs = [(p["name"], p) for p in PREFABS]
+    docs += [("point_unload_combine", unload_point()), ("icon_implement", icon())]
+    return {"assets/Vehicles/%s.json" % name: doc for name, doc in docs}
 
 
 if __name__ == "__main__":
-    main()
+    run(outputs, __doc__)

@@ -4,18 +4,21 @@ village, yards, fuel station, animal market, the spawn, purchase, rescue and
 animal points, the farm-level buildings, the traffic spawners, the fields
 prefab and the minimap's flat copy of the map on the marker plane) and
 assets/Scenes/Map0_B.json (the detail layer: trees, street lamps, bushes and
-rocks). It reads assets/Maps/Map0_fields.json for where the fields, service
-points and water are: after a change there, run this again.
+rocks). It takes where the fields, service points and water are from
+tools/gen_map0_fields.py, as that generator writes them to
+assets/Maps/Map0_fields.json (built here again, not read from the file, so
+that --check also fails when the fields generator has changed and the map
+was not rebuilt): after a change there, run both.
 
 Run from the repository root:  python3 tools/gen_map0.py [--check]
 The output is committed; tests/gameplay checks it against this generator.
 The map is 2 x 2 km, centred on the origin; y is up, z is north.
 """
-import json
 import math
-import os
 import random
-import sys
+
+import gen_map0_fields
+from contentgen import generated_by, load, mesh_renderer, run, shape, span
 
 HALF = 1000.0          # half the map's edge
 ROAD_W = 8.0           # two lanes
@@ -52,13 +55,8 @@ STEEL = "#9ea3a8"
 # The fields prefab (tools/gen_map0_fields.py writes it) places the fields,
 # the service points and the water; the roads reach each point, and nothing
 # of the scenery stands on a field.
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FIELDS_PREFAB = os.path.join(ROOT, "assets", "Maps", "Map0_fields.json")
-
-
 def read_fields_prefab():
-    with open(FIELDS_PREFAB) as f:
-        doc = json.load(f)
+    doc = load(gen_map0_fields.build())
     fields, points, looks, water = [], {}, {}, []
     for c in doc["children"]:
         pos = c.get("position", [0.0, 0.0, 0.0])
@@ -117,18 +115,8 @@ def r(v):
     return round(v, 2)
 
 
-def box(name, pos, size, color, mesh="cube", rot=None, layer=None, collider=False, tag=None):
-    e = {"name": name, "position": [r(p) for p in pos], "scale": [r(s) for s in size],
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
-    if rot is not None:
-        e["rotation"] = [r(a) for a in rot]
-    if layer is not None:
-        e["layer"] = layer
-    if collider:
-        e["components"].append({"type": "BoxCollider"})
-    if tag:
-        e["tag"] = tag
-    return e
+def box(name, pos, size, color, mesh="cube", rot=None, layer=None, tag=None):
+    return shape(name, pos, size, color, mesh=mesh, rot=rot, layer=layer, tag=tag, places=2)
 
 
 def group(name, children, pos=(0.0, 0.0, 0.0), layer=None):
@@ -140,16 +128,12 @@ def group(name, children, pos=(0.0, 0.0, 0.0), layer=None):
 
 def road(name, a, b, width=ROAD_W):
     """A straight stretch from a to b (x, z), with a centre line."""
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    yaw = math.degrees(math.atan2(dx, dz))
-    mid = ((a[0] + b[0]) / 2, ROAD_Y, (a[1] + b[1]) / 2)
-    e = box(name, mid, (width, ROAD_H, length + width), ROAD, rot=(0, yaw, 0), layer=11)
+    length, yaw, (mx, mz) = span(a, b)
+    e = box(name, (mx, ROAD_Y, mz), (width, ROAD_H, length + width), ROAD, rot=(0, yaw, 0), layer=11)
     # The paint: 15 cm wide, 1 cm proud of the road (in the slab's own scale).
     e["children"] = [{"name": "Line", "position": [0, 0.5 + 0.005 / ROAD_H, 0],
                       "scale": [r(0.15 / width), r(0.01 / ROAD_H), 0.97], "layer": 11,
-                      "components": [{"type": "MeshRenderer", "mesh": "cube", "color": LINE,
-                                     "castShadows": False}]}]
+                      "components": [mesh_renderer("cube", LINE, shadows=False)]}]
     return e
 
 
@@ -208,15 +192,13 @@ def silo(name, pos, radius, height):
 def fence_line(name, a, b, layer=15):
     """A wooden fence from a to b: two rails on posts about 3 m apart (a
     solid board would read as a wall from the yard)."""
-    dx, dz = b[0] - a[0], b[1] - a[1]
-    length = math.hypot(dx, dz)
-    yaw = math.degrees(math.atan2(dx, dz))
+    length, yaw, (mx, mz) = span(a, b)
     ch = [box("RailLow", (0, 0.5, 0), (0.08, 0.12, length), FENCE, layer=layer),
           box("RailHigh", (0, 1.0, 0), (0.08, 0.12, length), FENCE, layer=layer)]
     n = max(1, int(round(length / 3.0)))
     for i in range(n + 1):
         ch.append(box("Post%d" % i, (0, 0.6, -length / 2 + length * i / n), (0.14, 1.2, 0.14), FENCE_POST, layer=layer))
-    return {"name": name, "position": [r((a[0] + b[0]) / 2), 0.0, r((a[1] + b[1]) / 2)], "rotation": [0, r(yaw), 0],
+    return {"name": name, "position": [r(mx), 0.0, r(mz)], "rotation": [0, r(yaw), 0],
             "layer": layer, "children": ch}
 
 
@@ -397,8 +379,7 @@ MM_RAIL = "#9a9a9a"
 def flat(name, x, z, w, d, color, lift=0.0, yaw=0.0):
     e = {"name": name, "layer": MARKER_LAYER, "position": [r(x), r(MINIMAP_Y + lift), r(z)],
          "scale": [r(w), 1.0, r(d)],
-         "components": [{"type": "MeshRenderer", "mesh": "plane", "color": color, "material": MINIMAP_MATERIAL,
-                         "castShadows": False, "receiveShadows": False}]}
+         "components": [mesh_renderer("plane", color, MINIMAP_MATERIAL, shadows=False, receive=False)]}
     if yaw:
         e["rotation"] = [0.0, r(yaw), 0.0]
     return e
@@ -410,11 +391,9 @@ def minimap_layer():
     ch.append(flat("Yard", (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0, MM_YARD))
     ch.append(flat("Railway", 0.0, 420.0, 2 * HALF, 5.0, MM_RAIL, lift=0.1))
     for name, a, b, w in road_segments():
-        dx, dz = b[0] - a[0], b[1] - a[1]
-        length = math.hypot(dx, dz)
+        length, yaw, (mx, mz) = span(a, b)
         ww = w * 1.6
-        ch.append(flat("Road_" + name, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, ww, length + ww, MM_ROAD, lift=0.2,
-                       yaw=math.degrees(math.atan2(dx, dz))))
+        ch.append(flat("Road_" + name, mx, mz, ww, length + ww, MM_ROAD, lift=0.2, yaw=yaw))
     for i, (wx, wz, sx, sz) in enumerate(WATER):
         ch.append(flat("Water%d" % i, wx, wz, sx, sz, MM_WATER, lift=0.1))
     # The service points as round signs in their own colours, white-rimmed.
@@ -491,7 +470,7 @@ def build_map():
     mm = minimap_layer()
     mm["children"] += building_footprints({"children": children})
     children.append(mm)
-    return {"comment": "Generated by tools/gen_map0.py; edit the generator, not this file.",
+    return {"comment": generated_by(__file__),
             "objects": [{"name": "Map0", "components": [descriptor()], "children": children}]}
 
 
@@ -558,43 +537,15 @@ def build_detail():
         x, z = free_spot()
         s = rnd.uniform(1.0, 2.5)
         bushes.append(box("Bush%d" % i, (x, s * 0.4, z), (s, s * 0.8, s), LEAVES[i % 3], mesh="sphere", layer=9))
-    return {"comment": "Generated by tools/gen_map0.py; edit the generator, not this file.",
+    return {"comment": generated_by(__file__),
             "objects": [{"name": "Map0_B", "children": [group("Trees", trees, layer=16), group("StreetLamps", lamps),
                                                        group("Rocks", rocks), group("Bushes", bushes)]}]}
 
 
-def write(path, doc):
-    text = json.dumps(doc, indent=1) + "\n"
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path + ".tmp", "w") as f:
-        f.write(text)
-    os.replace(path + ".tmp", path)
-    print("wrote", path)
-
-
 def outputs():
     """Every file the generator writes, with its content."""
-    return {os.path.join("assets", "Maps", "Map0.json"): build_map(),
-            os.path.join("assets", "Scenes", "Map0_B.json"): build_detail()}
-
-
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    check = "--check" in sys.argv
-    stale = []
-    for rel, doc in outputs().items():
-        path = os.path.join(root, rel)
-        if check:
-            text = json.dumps(doc, indent=1) + "\n"
-            if not os.path.exists(path) or open(path).read() != text:
-                stale.append(rel)
-        else:
-            write(path, doc)
-    if stale:
-        print("out of date:", ", ".join(stale))
-        return 1
-    return 0
+    return {"assets/Maps/Map0.json": build_map(), "assets/Scenes/Map0_B.json": build_detail()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run(outputs, __doc__)

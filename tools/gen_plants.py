@@ -7,10 +7,9 @@ tagged with the crop (what the headers and the plough hit), the stubble one
 tagged "cut_plant". Growth raises the crop's parent under the whole grid, so
 the models sit low in the plant object: the parent ends at 1.7 when ripe.
 
-Run from the repository root: python3 tools/gen_plants.py
+Run from the repository root: python3 tools/gen_plants.py [--check]
 """
-import json
-import os
+from contentgen import mesh_renderer, run, trigger
 
 # file, component, tag, (small, medium, ripe colours), ripe height, width, ripe head colour
 CROPS = [
@@ -24,12 +23,11 @@ STUBBLE = "#b59a5a"
 
 def model(name, y, scale, color, mesh="cross", children=None, collider=None, tag=None, active=False):
     e = {"name": name, "active": active, "position": [0.0, y, 0.0], "scale": list(scale),
-         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color, "castShadows": False}]}
+         "components": [mesh_renderer(mesh, color, shadows=False)]}
     if tag:
         e["tag"] = tag
     if collider:
-        e["components"].append({"type": "BoxCollider", "isTrigger": True, "center": [0.0, 0.0, 0.0],
-                                "size": list(collider)})
+        e["components"].append(trigger(collider, center=(0.0, 0.0, 0.0)))
     if children:
         e["children"] = children
     return e
@@ -43,8 +41,7 @@ def plant(fname, comp, tag, colors, h, w, head):
     ripe_children = None
     if head:
         ripe_children = [{"name": "Head", "position": [0.0, 0.45, 0.0], "scale": [0.5, 0.12, 0.5],
-                          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": head,
-                                          "castShadows": False}]}]
+                          "components": [mesh_renderer("cylinder", head, shadows=False)]}]
     # The collider is 1 m wide and 2 m high in the world whatever the model's scale.
     big = model("Big", h / 2 - 0.7, (w, h, w), ripe, children=ripe_children,
                 collider=(1.0 / w, 2.0 / h, 1.0 / w), tag=tag)
@@ -63,17 +60,9 @@ def plant(fname, comp, tag, colors, h, w, head):
     }
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.join(root, "assets", "Plante")
-    os.makedirs(out, exist_ok=True)
-    for c in CROPS:
-        path = os.path.join(out, c[0] + ".json")
-        with open(path + ".tmp", "w") as f:
-            f.write(json.dumps(plant(*c), indent=1) + "\n")
-        os.replace(path + ".tmp", path)
-        print("wrote", path)
+def outputs():
+    return {"assets/Plante/%s.json" % c[0]: plant(*c) for c in CROPS}
 
 
 if __name__ == "__main__":
-    main()
+    run(outputs, __doc__)

@@ -23,42 +23,21 @@ Conventions: the vehicle faces +z, the root sits on the ground between the
 axles. Gearing is chosen so that the top gear just passes `init_maxSpeed`
 near the engine's shift speed; the top-speed cap does the rest.
 
-Run from the repository root:  python3 tools/gen_vehicles.py
+Run from the repository root:  python3 tools/gen_vehicles.py [--check]
 The output is committed; tests/vehicles checks it against this generator.
 """
-import json
 import math
-import os
 import random
 import struct
-import sys
 
-G = 9.81
+from contentgen import G, mesh_renderer, on_layer, placed, run, shape as part, vec, wheel_collider
 
 
 def r(v):
     return round(v, 3)
 
 
-def vec(v):
-    return [r(x) for x in v]
-
-
 # ---------------------------------------------------------------- helpers
-
-def part(name, pos, size, color, mesh="cube", rot=None, material=None, active=True, shadows=True):
-    mr = {"type": "MeshRenderer", "mesh": mesh, "color": color}
-    if material:
-        mr["material"] = material
-    if not shadows:
-        mr["castShadows"] = False
-    e = {"name": name, "position": vec(pos), "scale": vec(size), "components": [mr]}
-    if rot:
-        e["rotation"] = vec(rot)
-    if not active:
-        e["active"] = False
-    return e
-
 
 # The exterior model's layer, on every part of it (a layer is an object's
 # own, children do not take it from their parent): the main camera drops a
@@ -66,23 +45,8 @@ def part(name, pos, size, color, mesh="cube", rot=None, material=None, active=Tr
 BODY_LAYER = 8
 
 
-def on_layer(e, layer):
-    e["layer"] = layer
-    for c in e.get("children", []):
-        on_layer(c, layer)
-    return e
-
-
 def group(name, pos=(0, 0, 0), children=None, rot=None, active=True, layer=None, components=None, tag=None):
-    e = {"name": name, "position": vec(pos)}
-    if rot:
-        e["rotation"] = vec(rot)
-    if not active:
-        e["active"] = False
-    if layer is not None:
-        e["layer"] = layer
-    if tag:
-        e["tag"] = tag
+    e = placed({"name": name, "position": vec(pos)}, rot, active, layer, tag)
     if components:
         e["components"] = components
     if children:
@@ -101,13 +65,12 @@ LAMP_MATERIALS = {
 def lamp(root, path, name, pos, size, kind, double=False):
     """A lamp: a material swap on its own mesh plus a glow flare."""
     glow = {"name": "Flare", "active": False, "scale": [1.6, 1.6, 0.4],
-            "components": [{"type": "MeshRenderer", "mesh": "quad", "color": LAMP_MATERIALS[kind][0],
-                            "material": "Vehicles/Materials/flare_" + kind, "castShadows": False}]}
+            "components": [mesh_renderer("quad", LAMP_MATERIALS[kind][0], "Vehicles/Materials/flare_" + kind,
+                                         shadows=False)]}
     comp = {"type": "VehicleLight", "matOn": "Vehicles/Materials/lamp_%s_on" % kind,
             "matOff": "Vehicles/Materials/lamp_%s_off" % kind, "has_flares": True,
             "flares": ["%s/%s/%s/Flare" % (root, path, name)]}
-    mr = {"type": "MeshRenderer", "mesh": "cube", "material": "Vehicles/Materials/lamp_%s_off" % kind,
-          "castShadows": False}
+    mr = mesh_renderer("cube", material="Vehicles/Materials/lamp_%s_off" % kind, shadows=False)
     if double:
         comp["doubleMat"] = True
         mr = {"type": "MeshRenderer", "mesh": "cube", "castShadows": False,
@@ -161,14 +124,10 @@ def gearing(d):
 
 
 def wheel_entry(root, name, pos, radius, width, reverse, mass_share, travel, wheel_mass):
-    k = mass_share * G / (travel * 0.45)
-    damper = 2 * math.sqrt(k * mass_share) * 0.55
     holder = {"name": "Holder", "components": [{"type": "VehicleWheel", "wheel_scale": r(radius * 2),
                                                 "reverse_Y_wheel": reverse}]}
     return {"name": name, "position": vec(pos), "children": [holder],
-            "components": [{"type": "WheelCollider", "radius": r(radius), "suspensionDistance": r(travel),
-                            "mass": r(wheel_mass), "spring": r(k), "damper": r(damper),
-                            "forwardStiffness": 1.0, "sidewaysStiffness": 1.0}]}
+            "components": [wheel_collider(radius, travel, wheel_mass, mass_share, 0.55)]}
 
 
 def body_parts(d):
@@ -649,8 +608,8 @@ def effects():
         "emissionRate": 0, "startLifetime": 0.9, "startSpeed": 1.2, "startSize": 0.5, "endSize": 1.4,
         "gravityModifier": 0.2, "coneAngle": 80, "startColor": [0.92, 0.97, 1.0, 0.6], "maxParticles": 16}]}
     icon = {"name": "icon_vehicle", "layer": 12, "scale": [6, 0.2, 8], "components": [
-        {"type": "MeshRenderer", "mesh": "pyramid", "material": "Vehicles/Materials/icon_vehicle",
-         "castShadows": False}], "rotation": [90, 0, 0]}
+        mesh_renderer("pyramid", material="Vehicles/Materials/icon_vehicle", shadows=False)],
+        "rotation": [90, 0, 0]}
     return {"splash": splash, "splash_ring": ring, "icon_vehicle": icon}
 
 
@@ -715,48 +674,17 @@ def wav_bytes(samples):
 # ------------------------------------------------------------------ output
 
 def outputs():
-    """Every file this generator writes: relative path -> bytes."""
-    files = {}
-
-    def js(rel, data):
-        files[rel] = (json.dumps(data, indent=1) + "\n").encode()
-
-    for d in ROSTER:
-        js("assets/Vehicles/%s.json" % d.name, build(d))
-    js("assets/Wheels/wheel_1.json", wheel_model())
+    """Every file this generator writes: documents, and the sounds as bytes."""
+    files = {"assets/Vehicles/%s.json" % d.name: build(d) for d in ROSTER}
+    files["assets/Wheels/wheel_1.json"] = wheel_model()
     for name, m in materials().items():
-        js("assets/Vehicles/Materials/%s.json" % name, m)
+        files["assets/Vehicles/Materials/%s.json" % name] = m
     for name, e in effects().items():
-        js("assets/Vehicles/Effects/%s.json" % name, e)
+        files["assets/Vehicles/Effects/%s.json" % name] = e
     for name, s in sounds().items():
         files["assets/Vehicles/Sounds/%s.wav" % name] = wav_bytes(s)
     return files
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    check = "--check" in sys.argv
-    stale = []
-    for rel, data in outputs().items():
-        path = os.path.join(root, rel)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(rel)
-            except OSError:
-                stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path + ".tmp", "wb") as f:
-            f.write(data)
-        os.replace(path + ".tmp", path)
-    if check:
-        for s in stale:
-            print("out of date:", s)
-        sys.exit(1 if stale else 0)
-    print("wrote", len(outputs()), "files")
-
-
 if __name__ == "__main__":
-    main()
+    run(outputs, __doc__)
