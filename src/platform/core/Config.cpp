@@ -24,6 +24,19 @@ const json* Config::Find(const char* key) {
 
 const json* Config::Raw(const char* key) { return Find(key); }
 
+const json* Config::FindArray(const char* key, size_t& count) {
+    const json* v = Find(key);
+    if (!v) return nullptr;
+    if (!v->is_array()) {
+        Error(std::string(key) + ": expected an array");
+        return nullptr;
+    }
+    count = v->size();
+    return v;
+}
+
+const json& Config::Item(const json& array, size_t index) { return array[index]; }
+
 void Config::Error(const std::string& message) { errors_.push_back(where_ + ": " + message); }
 
 std::vector<std::string> Config::UnreadKeys() const {
@@ -134,6 +147,17 @@ GameObject* Config::ResolveObject(const json& v, const std::string& what, std::s
     GameObject* go = resolve_ ? resolve_(path) : nullptr;
     if (!go) Error(what + ": no object '" + path + "' in this file");
     return go;
+}
+
+bool Config::ReadReference(const json& v, const std::string& what, GameObject*& go, std::string& type) {
+    go = nullptr;
+    if (v.is_null()) return true;
+    go = ResolveObject(v, what, &type);
+    return go != nullptr;
+}
+
+void Config::NoComponentError(const json& v, const std::string& what) {
+    Error(what + ": object '" + v.get<std::string>() + "' has no component of the expected type");
 }
 
 Component* Config::PickComponent(GameObject* go, const std::string& type) {

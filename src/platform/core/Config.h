@@ -55,8 +55,11 @@ public:
     const std::string& where() const { return where_; }
 
 private:
-    template <typename T> friend struct ConfigElement;
     const nlohmann::json* Find(const char* key);
+    // The array under `key` and its length; null when absent, or (with an
+    // error) when the entry is not an array.
+    const nlohmann::json* FindArray(const char* key, size_t& count);
+    static const nlohmann::json& Item(const nlohmann::json& array, size_t index);
     bool ReadElement(const nlohmann::json& v, const std::string& what, bool& out);
     bool ReadElement(const nlohmann::json& v, const std::string& what, int& out);
     bool ReadElement(const nlohmann::json& v, const std::string& what, float& out);
@@ -66,6 +69,10 @@ private:
     bool ReadElement(const nlohmann::json& v, const std::string& what, Quaternion& out);
     bool ReadElement(const nlohmann::json& v, const std::string& what, Color& out);
     template <typename T> bool ReadElement(const nlohmann::json& v, const std::string& what, Ref<T>& out);
+    // The object a reference entry names, and the "#Type" after it: false
+    // (with an error) when it names nothing; true with `go` null for null.
+    bool ReadReference(const nlohmann::json& v, const std::string& what, GameObject*& go, std::string& type);
+    void NoComponentError(const nlohmann::json& v, const std::string& what);
     GameObject* ResolveObject(const nlohmann::json& v, const std::string& what, std::string* componentType);
     Component* PickComponent(GameObject* go, const std::string& type);
 
@@ -78,17 +85,19 @@ private:
 
 } // namespace furrow
 
+// The templates below use only what the non-template readers give them, so
+// that the JSON type stays out of every source that reads its fields; a
+// source that works on raw entries includes <nlohmann/json.hpp> itself.
 #include "platform/core/GameObject.h"
 #include "platform/core/Component.h"
-#include <nlohmann/json.hpp>
 
 namespace furrow {
 
 template <typename T> bool Config::ReadElement(const nlohmann::json& v, const std::string& what, Ref<T>& out) {
-    if (v.is_null()) { out.reset(); return true; }
+    GameObject* go = nullptr;
     std::string type;
-    GameObject* go = ResolveObject(v, what, &type);
-    if (!go) return false;
+    if (!ReadReference(v, what, go, type)) return false;
+    if (!go) { out.reset(); return true; }
     if constexpr (std::is_same_v<T, GameObject>) {
         out = Ref<GameObject>(go);
         return true;
@@ -97,7 +106,7 @@ template <typename T> bool Config::ReadElement(const nlohmann::json& v, const st
         if (!type.empty()) found = dynamic_cast<T*>(PickComponent(go, type));
         else found = go->GetComponent<T>();
         if (!found) {
-            Error(what + ": object '" + v.get<std::string>() + "' has no component of the expected type");
+            NoComponentError(v, what);
             return false;
         }
         out = Ref<T>(found);
@@ -112,14 +121,14 @@ template <typename T> bool Config::Read(const char* key, Ref<T>& out) {
 }
 
 template <typename T> bool Config::Read(const char* key, std::vector<T>& out) {
-    const nlohmann::json* v = Find(key);
+    size_t count = 0;
+    const nlohmann::json* v = FindArray(key, count);
     if (!v) return false;
-    if (!v->is_array()) { Error(std::string(key) + ": expected an array"); return false; }
     std::vector<T> items;
-    items.reserve(v->size());
-    for (size_t i = 0; i < v->size(); ++i) {
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         T item{};
-        if (!ReadElement((*v)[i], std::string(key) + "[" + std::to_string(i) + "]", item)) return false;
+        if (!ReadElement(Item(*v, i), std::string(key) + "[" + std::to_string(i) + "]", item)) return false;
         items.push_back(std::move(item));
     }
     out = std::move(items);

@@ -114,6 +114,17 @@ TEST_F(Scenes, InstantiateBuildsAPrefabAtAPose) {
     EXPECT_EQ(Resources::Load("../secrets"), nullptr);
 }
 
+TEST_F(Scenes, NullReferencesReadAsNone) {
+    ASSERT_TRUE(engine.LoadScene("NullRefs"));
+    auto* p = GameObject::Find("A")->GetComponent<TestProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->target);
+    EXPECT_FALSE(p->peer);
+    ASSERT_EQ(p->points.size(), 2u);
+    EXPECT_FALSE(p->points[0]);
+    EXPECT_EQ(p->points[1].get(), GameObject::Find("A"));
+}
+
 struct BadCase {
     const char* scene;
     std::vector<const char*> mustMention;
@@ -139,4 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadScenes, ::testing::Values(
     BadCase{"UnknownType", {"UnknownType.json", "A/B", "NoSuchThing"}},
     BadCase{"BadField", {"BadField.json", "speed", "expected a number", "unknown field 'spede'"}},
     BadCase{"BadRef", {"BadRef.json", "A/Nowhere"}},
+    BadCase{"BadList", {"BadList.json", "points: expected an array"}},
+    BadCase{"BadListItem", {"BadListItem.json", "points[1]", "A/Nowhere"}},
+    BadCase{"BadPeer", {"BadPeer.json", "peer: object 'B' has no component of the expected type"}},
     BadCase{"Missing", {"Missing", "not found"}}));

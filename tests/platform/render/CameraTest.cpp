@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/scene/RenderTexture.h"
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace furrow;
 using furrow::test::RenderTestScene;
