@@ -28,23 +28,19 @@ void Level::Key::Append(int v) {
 }
 
 int Level::GetPlantStatus(int farm, int row, int column) {
-    int v = KeyStore::GetInt(PlantStatusKey(farm, row, column), 3);
-    return v == 0 ? 3 : v;
+    const IntKey& k = keys::plantstatus;
+    return SavedKeys::ReadInt(PlantStatusKey(farm, row, column), k.def, k.form);
 }
 
 void Level::SetPlantStatus(int farm, int row, int column, int v) {
     KeyStore::SetInt(PlantStatusKey(farm, row, column), v);
 }
 
-Vector3 Level::GetVector(std::string_view x, std::string_view y, std::string_view z, int id) {
-    return {KeyStore::GetFloat(Key(x, id)), KeyStore::GetFloat(Key(y, id)), KeyStore::GetFloat(Key(z, id))};
-}
-
-void Level::SetVector(std::string_view kx, std::string_view ky, std::string_view kz, int id, float x, float y,
+void Level::SetVector(const FloatKey& kx, const FloatKey& ky, const FloatKey& kz, int id, float x, float y,
                       float z) {
-    KeyStore::SetFloat(Key(kx, id), x);
-    KeyStore::SetFloat(Key(ky, id), y);
-    KeyStore::SetFloat(Key(kz, id), z);
+    KeyStore::SetFloat(Key(kx.key, id), x);
+    KeyStore::SetFloat(Key(ky.key, id), y);
+    KeyStore::SetFloat(Key(kz.key, id), z);
 }
 
 } // namespace furrow

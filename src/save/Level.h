@@ -1,17 +1,19 @@
 #pragma once
 // Every saved setting and all progress of the game, by name.
 //
-// Level is the one place that knows the key strings of the persistent store:
-// one getter and one setter per key, each holding its key and its default.
-// A getter returns the stored value or the default (and never writes); a
-// setter stores the value at once (written with the frame's commit).
-// Per-field and per-vehicle keys are the prefix followed by the decimal id,
-// no separator ("ownedvehicle13"; a negative id keeps its minus sign).
+// Level is the one place the game reads and writes the persistent store
+// through: one getter and one setter per key, taking the key and its default
+// from the table of saved keys (SavedKeys.h). A getter returns the stored
+// value or the default (and never writes); a setter stores the value at once
+// (written with the frame's commit). Per-field and per-vehicle keys are the
+// prefix followed by the decimal id, no separator ("ownedvehicle13"; a
+// negative id keeps its minus sign).
 #include <cstddef>
 #include <string_view>
 
 #include "platform/math/Vector3.h"
 #include "platform/store/KeyStore.h"
+#include "save/SavedKeys.h"
 
 namespace furrow {
 
@@ -38,166 +40,183 @@ public:
     static inline int loadGame = 0;
 
     // Economy and progression
-    static int GetMoney() { return KeyStore::GetInt("money", 5000); }
-    static void SetMoney(int v) { KeyStore::SetInt("money", v); }
-    static int GetTotalXP() { return KeyStore::GetInt("xppoints"); }
-    static void SetTotalXP(int v) { KeyStore::SetInt("xppoints", v); }
-    static int GetFarmLevel() { return KeyStore::GetInt("farmlevel"); }
-    static void SetFarmLevel(int v) { KeyStore::SetInt("farmlevel", v); }
+    static int GetMoney() { return Get(keys::money); }
+    static void SetMoney(int v) { Set(keys::money, v); }
+    static int GetTotalXP() { return Get(keys::xppoints); }
+    static void SetTotalXP(int v) { Set(keys::xppoints, v); }
+    static int GetFarmLevel() { return Get(keys::farmlevel); }
+    static void SetFarmLevel(int v) { Set(keys::farmlevel, v); }
 
     // Fields, by field id
-    static int GetOwnedFarm(int farm) { return KeyStore::GetInt(Key("ownedfarm", farm)); }
-    static void SetOwnedFarm(int farm, int v) { KeyStore::SetInt(Key("ownedfarm", farm), v); }
-    static int GetFarmStatus(int farm) { return KeyStore::GetInt(Key("status", farm)); }
-    static void SetFarmStatus(int farm, int v) { KeyStore::SetInt(Key("status", farm), v); }
-    static int GetSeedType(int farm) { return KeyStore::GetInt(Key("farmseedtype", farm), -1); }
-    static void SetSeedType(int farm, int v) { KeyStore::SetInt(Key("farmseedtype", farm), v); }
-    static int GetPlantsStage(int farm) { return KeyStore::GetInt(Key("stage", farm)); }
-    static void SetPlantsStage(int farm, int v) { KeyStore::SetInt(Key("stage", farm), v); }
-    static int GetFarmPaintedPixels(int farm) { return KeyStore::GetInt(Key("pixels", farm)); }
-    static void SetFarmPaintedPixels(int farm, int v) { KeyStore::SetInt(Key("pixels", farm), v); }
-    static void SetProgressFarm(int farm, int v) { KeyStore::SetInt(Key("farmprogress", farm), v); }
+    static int GetOwnedFarm(int farm) { return Get(keys::ownedfarm, farm); }
+    static void SetOwnedFarm(int farm, int v) { Set(keys::ownedfarm, farm, v); }
+    static int GetFarmStatus(int farm) { return Get(keys::status, farm); }
+    static void SetFarmStatus(int farm, int v) { Set(keys::status, farm, v); }
+    static int GetSeedType(int farm) { return Get(keys::farmseedtype, farm); }
+    static void SetSeedType(int farm, int v) { Set(keys::farmseedtype, farm, v); }
+    static int GetPlantsStage(int farm) { return Get(keys::stage, farm); }
+    static void SetPlantsStage(int farm, int v) { Set(keys::stage, farm, v); }
+    static int GetFarmPaintedPixels(int farm) { return Get(keys::pixels, farm); }
+    static void SetFarmPaintedPixels(int farm, int v) { Set(keys::pixels, farm, v); }
+    static void SetProgressFarm(int farm, int v) { Set(keys::farmprogress, farm, v); }
 
     // One plant of a grown field: "plantstatus" + field + row + column. The
     // ids run together, so cells can share a key (1, 1, 12 and 1, 11, 2 are
     // both "plantstatus1112"); saved games use exactly this form. Absent
     // reads 3 (ripe), and so does a stored 0.
-    static Key PlantStatusKey(int farm, int row, int column) { return Key("plantstatus", farm, row, column); }
+    static Key PlantStatusKey(int farm, int row, int column) {
+        return Key(keys::plantstatus.key, farm, row, column);
+    }
     static int GetPlantStatus(int farm, int row, int column);
     static void SetPlantStatus(int farm, int row, int column, int v);
 
     // Vehicles and implements, by roster id
-    static int GetOwnedVehicle(int id) { return KeyStore::GetInt(Key("ownedvehicle", id)); }
-    static void SetOwnedVehicle(int id, int v) { KeyStore::SetInt(Key("ownedvehicle", id), v); }
-    static Vector3 GetVehiclePos(int id) { return GetVector("vehicle_pos_x", "vehicle_pos_y", "vehicle_pos_z", id); }
+    static int GetOwnedVehicle(int id) { return Get(keys::ownedvehicle, id); }
+    static void SetOwnedVehicle(int id, int v) { Set(keys::ownedvehicle, id, v); }
+    static Vector3 GetVehiclePos(int id) {
+        return GetVector(keys::vehicle_pos_x, keys::vehicle_pos_y, keys::vehicle_pos_z, id);
+    }
     static void SetVehiclePos(int id, float x, float y, float z) {
-        SetVector("vehicle_pos_x", "vehicle_pos_y", "vehicle_pos_z", id, x, y, z);
+        SetVector(keys::vehicle_pos_x, keys::vehicle_pos_y, keys::vehicle_pos_z, id, x, y, z);
     }
     static void SetVehiclePos(int id, const Vector3& p) { SetVehiclePos(id, p.x, p.y, p.z); }
     // Euler angles in degrees.
-    static Vector3 GetVehicleRot(int id) { return GetVector("vehicle_rot_x", "vehicle_rot_y", "vehicle_rot_z", id); }
+    static Vector3 GetVehicleRot(int id) {
+        return GetVector(keys::vehicle_rot_x, keys::vehicle_rot_y, keys::vehicle_rot_z, id);
+    }
     static void SetVehicleRot(int id, float x, float y, float z) {
-        SetVector("vehicle_rot_x", "vehicle_rot_y", "vehicle_rot_z", id, x, y, z);
+        SetVector(keys::vehicle_rot_x, keys::vehicle_rot_y, keys::vehicle_rot_z, id, x, y, z);
     }
     static void SetVehicleRot(int id, const Vector3& r) { SetVehicleRot(id, r.x, r.y, r.z); }
-    static int GetVehicleFuel(int id) { return KeyStore::GetInt(Key("vehiclefuel", id)); }
-    static void SetVehicleFuel(int id, int v) { KeyStore::SetInt(Key("vehiclefuel", id), v); }
-    static int GetProgressCombine(int id) { return KeyStore::GetInt(Key("combineprogress", id)); }
-    static void SetProgressCombine(int id, int v) { KeyStore::SetInt(Key("combineprogress", id), v); }
-    static int GetProgressTrailer(int id) { return KeyStore::GetInt(Key("trailerprogress", id)); }
-    static void SetProgressTrailer(int id, int v) { KeyStore::SetInt(Key("trailerprogress", id), v); }
+    static int GetVehicleFuel(int id) { return Get(keys::vehiclefuel, id); }
+    static void SetVehicleFuel(int id, int v) { Set(keys::vehiclefuel, id, v); }
+    static int GetProgressCombine(int id) { return Get(keys::combineprogress, id); }
+    static void SetProgressCombine(int id, int v) { Set(keys::combineprogress, id, v); }
+    static int GetProgressTrailer(int id) { return Get(keys::trailerprogress, id); }
+    static void SetProgressTrailer(int id, int v) { Set(keys::trailerprogress, id, v); }
     // Index of the driven vehicle in the live list of drivable vehicles.
-    static int GetLastDrivingVehicle() { return KeyStore::GetInt("drivingvehicle"); }
-    static void SetLastDrivingVehicle(int v) { KeyStore::SetInt("drivingvehicle", v); }
-    static void SetPurchasedVehicle(int id, int v) { KeyStore::SetInt(Key("vehiclepurchased", id), v); }
+    static int GetLastDrivingVehicle() { return Get(keys::drivingvehicle); }
+    static void SetLastDrivingVehicle(int v) { Set(keys::drivingvehicle, v); }
+    static void SetPurchasedVehicle(int id, int v) { Set(keys::vehiclepurchased, id, v); }
 
     // Livestock and produce
-    static int GetCows() { return KeyStore::GetInt("cows"); }
-    static void SetCows(int v) { KeyStore::SetInt("cows", v); }
-    static int GetChickens() { return KeyStore::GetInt("chickens"); }
-    static void SetChickens(int v) { KeyStore::SetInt("chickens", v); }
-    static int GetSheeps() { return KeyStore::GetInt("sheeps"); }
-    static void SetSheeps(int v) { KeyStore::SetInt("sheeps", v); }
-    static int GetPigs() { return KeyStore::GetInt("pigs"); }
-    static void SetPigs(int v) { KeyStore::SetInt("pigs", v); }
-    static int GetTurkeys() { return KeyStore::GetInt("turkeys"); }
-    static void SetTurkeys(int v) { KeyStore::SetInt("turkeys", v); }
-    static int GetMilkMoney() { return KeyStore::GetInt("milk"); }
-    static void SetMilkMoney(int v) { KeyStore::SetInt("milk", v); }
-    static int GetEggsMoney() { return KeyStore::GetInt("eggs"); }
-    static void SetEggsMoney(int v) { KeyStore::SetInt("eggs", v); }
-    static int GetCheeseMoney() { return KeyStore::GetInt("cheese"); }
-    static void SetCheeseMoney(int v) { KeyStore::SetInt("cheese", v); }
-    static int GetPigsMoney() { return KeyStore::GetInt("pigsmoney"); }
-    static void SetPigsMoney(int v) { KeyStore::SetInt("pigsmoney", v); }
-    static int GetTurkeysMoney() { return KeyStore::GetInt("turkeysmoney"); }
-    static void SetTurkeysMoney(int v) { KeyStore::SetInt("turkeysmoney", v); }
-    static int GetMilkQuantity() { return KeyStore::GetInt("milk_quantity"); }
-    static void SetMilkQuantity(int v) { KeyStore::SetInt("milk_quantity", v); }
-    static int GetEggsQuantity() { return KeyStore::GetInt("eggs_quantity"); }
-    static void SetEggsQuantity(int v) { KeyStore::SetInt("eggs_quantity", v); }
-    static int GetCheeseQuantity() { return KeyStore::GetInt("cheese_quantity"); }
-    static void SetCheeseQuantity(int v) { KeyStore::SetInt("cheese_quantity", v); }
-    static int GetPigsQuantity() { return KeyStore::GetInt("pigs_quantity"); }
-    static void SetPigsQuantity(int v) { KeyStore::SetInt("pigs_quantity", v); }
-    static int GetTurkeysQuantity() { return KeyStore::GetInt("turkeys_quantity"); }
-    static void SetTurkeysQuantity(int v) { KeyStore::SetInt("turkeys_quantity", v); }
+    static int GetCows() { return Get(keys::cows); }
+    static void SetCows(int v) { Set(keys::cows, v); }
+    static int GetChickens() { return Get(keys::chickens); }
+    static void SetChickens(int v) { Set(keys::chickens, v); }
+    static int GetSheeps() { return Get(keys::sheeps); }
+    static void SetSheeps(int v) { Set(keys::sheeps, v); }
+    static int GetPigs() { return Get(keys::pigs); }
+    static void SetPigs(int v) { Set(keys::pigs, v); }
+    static int GetTurkeys() { return Get(keys::turkeys); }
+    static void SetTurkeys(int v) { Set(keys::turkeys, v); }
+    static int GetMilkMoney() { return Get(keys::milk); }
+    static void SetMilkMoney(int v) { Set(keys::milk, v); }
+    static int GetEggsMoney() { return Get(keys::eggs); }
+    static void SetEggsMoney(int v) { Set(keys::eggs, v); }
+    static int GetCheeseMoney() { return Get(keys::cheese); }
+    static void SetCheeseMoney(int v) { Set(keys::cheese, v); }
+    static int GetPigsMoney() { return Get(keys::pigsmoney); }
+    static void SetPigsMoney(int v) { Set(keys::pigsmoney, v); }
+    static int GetTurkeysMoney() { return Get(keys::turkeysmoney); }
+    static void SetTurkeysMoney(int v) { Set(keys::turkeysmoney, v); }
+    static int GetMilkQuantity() { return Get(keys::milk_quantity); }
+    static void SetMilkQuantity(int v) { Set(keys::milk_quantity, v); }
+    static int GetEggsQuantity() { return Get(keys::eggs_quantity); }
+    static void SetEggsQuantity(int v) { Set(keys::eggs_quantity, v); }
+    static int GetCheeseQuantity() { return Get(keys::cheese_quantity); }
+    static void SetCheeseQuantity(int v) { Set(keys::cheese_quantity, v); }
+    static int GetPigsQuantity() { return Get(keys::pigs_quantity); }
+    static void SetPigsQuantity(int v) { Set(keys::pigs_quantity, v); }
+    static int GetTurkeysQuantity() { return Get(keys::turkeys_quantity); }
+    static void SetTurkeysQuantity(int v) { Set(keys::turkeys_quantity, v); }
 
     // World and clock
-    static int GetMap() { return KeyStore::GetInt("map"); }
+    static int GetMap() { return Get(keys::map); }
     // Hour of the day, 0 to 24.
-    static float GetGameTime() { return KeyStore::GetFloat("gametime", 7.0f); }
-    static void SetGameTime(float v) { KeyStore::SetFloat("gametime", v); }
+    static float GetGameTime() { return Get(keys::gametime); }
+    static void SetGameTime(float v) { Set(keys::gametime, v); }
 
     // First run and tutorial
-    static int GetSavedOnce() { return KeyStore::GetInt("savedonce"); }
-    static void SetSavedOnce(int v) { KeyStore::SetInt("savedonce", v); }
-    static int GetTutorial() { return KeyStore::GetInt("tutorial"); }
-    static void SetTutorial(int v) { KeyStore::SetInt("tutorial", v); }
-    static int GetSetDrivingPopup() { return KeyStore::GetInt("drivingpopup"); }
-    static void SetSetDrivingPopup(int v) { KeyStore::SetInt("drivingpopup", v); }
-    static int GetFirstTime() { return KeyStore::GetInt("firsttime"); }
-    static void SetFirstTime(int v) { KeyStore::SetInt("firsttime", v); }
-    static int GetPlayTimes() { return KeyStore::GetInt("playtimes"); }
-    static void SetPlayTimes(int v) { KeyStore::SetInt("playtimes", v); }
-    static int GetGameRated() { return KeyStore::GetInt("gamerated"); }
-    static void SetGameRated(int v) { KeyStore::SetInt("gamerated", v); }
+    static int GetSavedOnce() { return Get(keys::savedonce); }
+    static void SetSavedOnce(int v) { Set(keys::savedonce, v); }
+    static int GetTutorial() { return Get(keys::tutorial); }
+    static void SetTutorial(int v) { Set(keys::tutorial, v); }
+    static int GetSetDrivingPopup() { return Get(keys::drivingpopup); }
+    static void SetSetDrivingPopup(int v) { Set(keys::drivingpopup, v); }
+    static int GetFirstTime() { return Get(keys::firsttime); }
+    static void SetFirstTime(int v) { Set(keys::firsttime, v); }
+    static int GetPlayTimes() { return Get(keys::playtimes); }
+    static void SetPlayTimes(int v) { Set(keys::playtimes, v); }
+    static int GetGameRated() { return Get(keys::gamerated); }
+    static void SetGameRated(int v) { Set(keys::gamerated, v); }
 
     // Settings ("lang", the interface language, is a string read and written
     // by the menus directly)
-    static int GetDeviceRange() { return KeyStore::GetInt("devicerange"); }
-    static void SetDeviceRange(int v) { KeyStore::SetInt("devicerange", v); }
-    static int GetDeviceRangeManual() { return KeyStore::GetInt("devicerangemanual"); }
-    static void SetDeviceRangeManual(int v) { KeyStore::SetInt("devicerangemanual", v); }
-    static int GetResolution() { return KeyStore::GetInt("gameplayresolution"); }
-    static void SetResolution(int v) { KeyStore::SetInt("gameplayresolution", v); }
-    static int GetResolutionManual() { return KeyStore::GetInt("resolutionmanual"); }
-    static void SetResolutionManual(int v) { KeyStore::SetInt("resolutionmanual", v); }
-    static int GetDeviceResolutionX() { return KeyStore::GetInt("deviceresolutionx"); }
-    static void SetDeviceResolutionX(int v) { KeyStore::SetInt("deviceresolutionx", v); }
-    static int GetDeviceResolutionY() { return KeyStore::GetInt("deviceresolutiony"); }
-    static void SetDeviceResolutionY(int v) { KeyStore::SetInt("deviceresolutiony", v); }
-    static int GetShadowsHigh() { return KeyStore::GetInt("shadowshigh"); }
-    static void SetShadowsHigh(int v) { KeyStore::SetInt("shadowshigh", v); }
-    static int GetAntialiasing() { return KeyStore::GetInt("antialiasing"); }
-    static void SetAntialiasing(int v) { KeyStore::SetInt("antialiasing", v); }
-    static int GetRenderMirrors() { return KeyStore::GetInt("rendermirrors", 1); }
-    static void SetRenderMirrors(int v) { KeyStore::SetInt("rendermirrors", v); }
-    static int GetMirrorsMode() { return KeyStore::GetInt("mirrorsmode"); }
-    static void SetMirrorsMode(int v) { KeyStore::SetInt("mirrorsmode", v); }
-    static int GetLightsRange() { return KeyStore::GetInt("lightsnextgen"); }
-    static void SetLightsRange(int v) { KeyStore::SetInt("lightsnextgen", v); }
-    static int GetSpeed() { return KeyStore::GetInt("speed"); }
-    static void SetSpeed(int v) { KeyStore::SetInt("speed", v); }
-    static int GetMetricsManual() { return KeyStore::GetInt("metricsmanual"); }
-    static void SetMetricsManual(int v) { KeyStore::SetInt("metricsmanual", v); }
-    static int GetGear() { return KeyStore::GetInt("gear"); }
-    static void SetGear(int v) { KeyStore::SetInt("gear", v); }
-    static int GetDrivingMode() { return KeyStore::GetInt("drivingmode"); }
-    static void SetDrivingMode(int v) { KeyStore::SetInt("drivingmode", v); }
-    static int GetSliderPedals() { return KeyStore::GetInt("sliderpedals"); }
-    static void SetSliderPedals(int v) { KeyStore::SetInt("sliderpedals", v); }
-    static float GetSensitivity() { return KeyStore::GetFloat("sensitivity", 0.5f); }
-    static void SetSensitivity(float v) { KeyStore::SetFloat("sensitivity", v); }
-    static int GetESP() { return KeyStore::GetInt("espon", 1); }
-    static void SetESP(int v) { KeyStore::SetInt("espon", v); }
-    static int GetArcader() { return KeyStore::GetInt("arcader"); }
-    static void SetArcader(int v) { KeyStore::SetInt("arcader", v); }
-    static float GetVolume() { return KeyStore::GetFloat("gamevolume", 1.0f); }
-    static void SetVolume(float v) { KeyStore::SetFloat("gamevolume", v); }
-    static int GetGameCamera() { return KeyStore::GetInt("gamecamera"); }
-    static void SetGameCamera(int v) { KeyStore::SetInt("gamecamera", v); }
-    static float GetInteriorZoom() { return KeyStore::GetFloat("interiorzoom"); }
-    static void SetInteriorZoom(float v) { KeyStore::SetFloat("interiorzoom", v); }
+    static int GetDeviceRange() { return Get(keys::devicerange); }
+    static void SetDeviceRange(int v) { Set(keys::devicerange, v); }
+    static int GetDeviceRangeManual() { return Get(keys::devicerangemanual); }
+    static void SetDeviceRangeManual(int v) { Set(keys::devicerangemanual, v); }
+    static int GetResolution() { return Get(keys::gameplayresolution); }
+    static void SetResolution(int v) { Set(keys::gameplayresolution, v); }
+    static int GetResolutionManual() { return Get(keys::resolutionmanual); }
+    static void SetResolutionManual(int v) { Set(keys::resolutionmanual, v); }
+    static int GetDeviceResolutionX() { return Get(keys::deviceresolutionx); }
+    static void SetDeviceResolutionX(int v) { Set(keys::deviceresolutionx, v); }
+    static int GetDeviceResolutionY() { return Get(keys::deviceresolutiony); }
+    static void SetDeviceResolutionY(int v) { Set(keys::deviceresolutiony, v); }
+    static int GetShadowsHigh() { return Get(keys::shadowshigh); }
+    static void SetShadowsHigh(int v) { Set(keys::shadowshigh, v); }
+    static int GetAntialiasing() { return Get(keys::antialiasing); }
+    static void SetAntialiasing(int v) { Set(keys::antialiasing, v); }
+    static int GetRenderMirrors() { return Get(keys::rendermirrors); }
+    static void SetRenderMirrors(int v) { Set(keys::rendermirrors, v); }
+    static int GetMirrorsMode() { return Get(keys::mirrorsmode); }
+    static void SetMirrorsMode(int v) { Set(keys::mirrorsmode, v); }
+    static int GetLightsRange() { return Get(keys::lightsnextgen); }
+    static void SetLightsRange(int v) { Set(keys::lightsnextgen, v); }
+    static int GetSpeed() { return Get(keys::speed); }
+    static void SetSpeed(int v) { Set(keys::speed, v); }
+    static int GetMetricsManual() { return Get(keys::metricsmanual); }
+    static void SetMetricsManual(int v) { Set(keys::metricsmanual, v); }
+    static int GetGear() { return Get(keys::gear); }
+    static void SetGear(int v) { Set(keys::gear, v); }
+    static int GetDrivingMode() { return Get(keys::drivingmode); }
+    static void SetDrivingMode(int v) { Set(keys::drivingmode, v); }
+    static int GetSliderPedals() { return Get(keys::sliderpedals); }
+    static void SetSliderPedals(int v) { Set(keys::sliderpedals, v); }
+    static float GetSensitivity() { return Get(keys::sensitivity); }
+    static void SetSensitivity(float v) { Set(keys::sensitivity, v); }
+    static int GetESP() { return Get(keys::espon); }
+    static void SetESP(int v) { Set(keys::espon, v); }
+    static int GetArcader() { return Get(keys::arcader); }
+    static void SetArcader(int v) { Set(keys::arcader, v); }
+    static float GetVolume() { return Get(keys::gamevolume); }
+    static void SetVolume(float v) { Set(keys::gamevolume, v); }
+    static int GetGameCamera() { return Get(keys::gamecamera); }
+    static void SetGameCamera(int v) { Set(keys::gamecamera, v); }
+    static float GetInteriorZoom() { return Get(keys::interiorzoom); }
+    static void SetInteriorZoom(float v) { Set(keys::interiorzoom, v); }
 
     // Social flags
-    static int GetFbShared() { return KeyStore::GetInt("fbshared"); }
-    static void SetFbShared(int v) { KeyStore::SetInt("fbshared", v); }
-    static void SetFbLogin(int v) { KeyStore::SetInt("fblogin", v); }
+    static int GetFbShared() { return Get(keys::fbshared); }
+    static void SetFbShared(int v) { Set(keys::fbshared, v); }
+    static void SetFbLogin(int v) { Set(keys::fblogin, v); }
 
 private:
-    static Vector3 GetVector(std::string_view x, std::string_view y, std::string_view z, int id);
-    static void SetVector(std::string_view kx, std::string_view ky, std::string_view kz, int id, float x, float y,
+    using IntKey = SavedKey<int>;
+    using FloatKey = SavedKey<float>;
+    static int Get(const IntKey& k) { return SavedKeys::ReadInt(k.key, k.def, k.form); }
+    static int Get(const IntKey& k, int id) { return SavedKeys::ReadInt(Key(k.key, id), k.def, k.form); }
+    static float Get(const FloatKey& k) { return KeyStore::GetFloat(k.key, k.def); }
+    static float Get(const FloatKey& k, int id) { return KeyStore::GetFloat(Key(k.key, id), k.def); }
+    static void Set(const IntKey& k, int v) { KeyStore::SetInt(k.key, v); }
+    static void Set(const IntKey& k, int id, int v) { KeyStore::SetInt(Key(k.key, id), v); }
+    static void Set(const FloatKey& k, float v) { KeyStore::SetFloat(k.key, v); }
+    static Vector3 GetVector(const FloatKey& x, const FloatKey& y, const FloatKey& z, int id) {
+        return {Get(x, id), Get(y, id), Get(z, id)};
+    }
+    static void SetVector(const FloatKey& kx, const FloatKey& ky, const FloatKey& kz, int id, float x, float y,
                           float z);
 };
 

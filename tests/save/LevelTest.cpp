@@ -8,6 +8,7 @@
 
 #include "platform/store/KeyStore.h"
 #include "save/Level.h"
+#include "save/SavedKeys.h"
 
 namespace furrow {
 namespace {
@@ -161,6 +162,21 @@ TEST_F(LevelTest, AccessorsUseTheirKeysAndTypes) {
         if (r.get) {
             EXPECT_EQ(r.get(), stored);
         }
+    }
+}
+
+// The table of saved keys reads every key as its accessor does: the default
+// on a fresh store, the stored value once it is set.
+TEST_F(LevelTest, SavedKeysReadEveryKeyAsItsAccessor) {
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.key);
+        KeyStore::ResetInMemory();
+        const SavedKeyInfo* row = SavedKeys::Find(r.key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->type, r.type);
+        EXPECT_EQ(std::get<double>(*SavedKeys::Read(r.key)), r.get ? r.get() : r.def);
+        if (r.set) r.set(42);
+        EXPECT_EQ(std::get<double>(*SavedKeys::Read(r.key)), r.get ? r.get() : 42);
     }
 }
 
