@@ -4,6 +4,7 @@
 #include "fieldwork/Trailer.h"
 #include "gameplay/InputButton.h"
 #include "gameplay/MainGameplay.h"
+#include "gameplay/ProbedVehicle.h"
 #include "gameplay/TeleportForms.h"
 #include "menus/FlyPanel.h"
 #include "platform/core/Engine.h"
@@ -61,31 +62,27 @@ FURROW_PROBE("machines.count", []() -> std::optional<ProbeValue> {
     return Number(static_cast<double>(m->machineries.size()));
 })
 FURROW_PROBE("current.index", []() -> std::optional<ProbeValue> {
-    MainGameplay* m = Main();
-    if (!m) return std::nullopt;
-    return Number(m->currVehicle);
+    std::optional<int> i = ProbedVehicle::Index();
+    if (!i) return std::nullopt;
+    return Number(*i);
 })
 FURROW_PROBE("current.id", []() -> std::optional<ProbeValue> {
-    MainGameplay* m = Main();
-    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    Vehicle* v = ProbedVehicle::Get();
     if (!v) return std::nullopt;
     return Number(v->veh_id);
 })
 FURROW_PROBE("current.engine_on", []() -> std::optional<ProbeValue> {
-    MainGameplay* m = Main();
-    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    Vehicle* v = ProbedVehicle::Get();
     if (!v) return std::nullopt;
     return Number(v->engine_on ? 1 : 0);
 })
 FURROW_PROBE("current.speed_kmh", []() -> std::optional<ProbeValue> {
-    MainGameplay* m = Main();
-    VehicleController* a = m ? m->CurrentAdapter() : nullptr;
+    VehicleController* a = ProbedVehicle::Controller();
     if (!a) return std::nullopt;
     return Number(a->vehicleSpeed_Km);
 })
 FURROW_PROBE("current.fuel", []() -> std::optional<ProbeValue> {
-    MainGameplay* m = Main();
-    Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    Vehicle* v = ProbedVehicle::Get();
     if (!v) return std::nullopt;
     return Number(v->current_fuel_left);
 })

@@ -17,9 +17,15 @@ std::map<std::string, TeleportForms::Form, std::less<>>& Forms() {
     return m;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+// Coordinates beyond this (metres) are a mistake in the scenario: the map
+// is a few kilometres across, and the physics loses its precision far out.
+constexpr float kFarthest = 100000.0f;
+
+bool ParseFloat(const std::string& s, float& out, float limit = kFarthest) {
+    double d = 0;
+    if (!ScenarioNumber::Parse(s, d) || std::fabs(d) > limit) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -80,35 +86,41 @@ CommandResult TeleportForms::Run(const ScenarioArgs& args, ScenarioContext& ctx)
     if (args.size() < 3 || (args[0] != "vehicle" && args[0] != "machine"))
         return CommandResult::Bad("teleport vehicle|machine INDEX x y z [yaw] | INDEX FORM ...");
     int index = 0;
-    if (!ParseInt(args[1], index)) return CommandResult::Bad("teleport: '" + args[1] + "' is not an index");
+    if (!ParseInt(args[1], index) || index < 0) return CommandResult::Bad("teleport: '" + args[1] + "' is not an index");
+    // The words are checked before the scene is looked at: a bad line is bad
+    // in any scene.
+    const bool coordinates = ScenarioNumber::Looks(args[2]);
+    float x = 0, y = 0, z = 0, yaw = 0;
+    const Form* form = nullptr;
+    if (coordinates) {
+        if (args.size() < 5 || args.size() > 6) return CommandResult::Bad("teleport: expected x y z [yaw]");
+        if (!ParseFloat(args[2], x) || !ParseFloat(args[3], y) || !ParseFloat(args[4], z) ||
+            (args.size() == 6 && !ParseFloat(args[5], yaw, 360.0f)))
+            return CommandResult::Bad("teleport: x y z must be numbers within 100000 m, yaw within 360 degrees");
+    } else if (!(form = Find(args[2]))) {
+        return CommandResult::Bad("teleport: no form '" + args[2] + "'");
+    }
     TeleportTarget target;
     target.main = FindMain();
     target.index = index;
     if (!target.main) return CommandResult::Fail("teleport: no gameplay controller in the scene");
     if (args[0] == "vehicle") {
         auto& list = target.main->vehicles;
-        if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+        if (static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
             return CommandResult::Fail("teleport: no vehicle " + args[1] + " (the roster has " +
                                        std::to_string(list.size()) + ")");
         target.vehicle = list[static_cast<size_t>(index)].get();
     } else {
         auto& list = target.main->machineries;
-        if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
+        if (static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)])
             return CommandResult::Fail("teleport: no machine " + args[1] + " (the roster has " +
                                        std::to_string(list.size()) + ")");
         target.machine = list[static_cast<size_t>(index)].get();
     }
-    float x = 0;
-    if (ParseFloat(args[2], x)) {
-        if (args.size() < 5 || args.size() > 6) return CommandResult::Bad("teleport: expected x y z [yaw]");
-        float y = 0, z = 0, yaw = 0;
-        if (!ParseFloat(args[3], y) || !ParseFloat(args[4], z) || (args.size() == 6 && !ParseFloat(args[5], yaw)))
-            return CommandResult::Bad("teleport: x y z [yaw] must be numbers");
+    if (coordinates) {
         Place(target, {x, y, z}, yaw);
         return CommandResult::Success();
     }
-    const Form* form = Find(args[2]);
-    if (!form) return CommandResult::Bad("teleport: no form '" + args[2] + "'");
     ScenarioArgs rest(args.begin() + 3, args.end());
     return (*form)(target, rest, ctx);
 }

@@ -4,7 +4,7 @@
 #include "fieldwork/Farm.h"
 #include "fieldwork/Point.h"
 #include "fieldwork/Trailer.h"
-#include "gameplay/MainGameplay.h"
+#include "gameplay/ProbedVehicle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
@@ -14,17 +14,14 @@
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace furrow {
 
 namespace {
 
-Vehicle* Driven() {
-    GameObject* go = GameObject::Find("MainGameplay");
-    MainGameplay* m = go ? go->GetComponent<MainGameplay>() : nullptr;
-    return m ? m->CurrentVehicle() : nullptr;
-}
+Vehicle* Driven() { return ProbedVehicle::Get(); }
 
 Drivetrain* DrivenGearbox() {
     Vehicle* v = Driven();
@@ -83,7 +80,8 @@ FURROW_SCENARIO_COMMAND("tilt", [](const ScenarioArgs& a, ScenarioContext&) {
     float x = 0;
     const std::string& s = a[0];
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (ec != std::errc() || end != s.data() + s.size()) return CommandResult::Bad("tilt: not a number: " + s);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(x))
+        return CommandResult::Bad("tilt: not a finite number: " + s);
     Vector3 acc = Input::acceleration();
     acc.x = x;
     Input::SetAcceleration(acc);

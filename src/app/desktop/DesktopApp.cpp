@@ -140,7 +140,7 @@ int DesktopApp::RunScenario(GameHost& host) {
     text << in.rdbuf();
     Scenario scenario;
     std::string error;
-    if (!scenario.Parse(text.str(), options_.scenario->filename().string(), &error)) {
+    if (!scenario.Parse(text.str(), options_.scenario->filename().string(), options_.dt, &error)) {
         std::cerr << error << "\n";
         return 2;
     }

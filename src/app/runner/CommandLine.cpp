@@ -91,7 +91,7 @@ int RunHeadless(const HostOptions& options) {
     ss << in.rdbuf();
     Scenario s;
     std::string error;
-    if (!s.Parse(ss.str(), options.scenario->filename().string(), &error)) {
+    if (!s.Parse(ss.str(), options.scenario->filename().string(), options.dt, &error)) {
         std::cerr << error << "\n";
         return 2;
     }

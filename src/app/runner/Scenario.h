@@ -3,8 +3,14 @@
 //   start SCENE | frames N | wait SECONDS | until EXPR timeout SECONDS |
 //   set KEY int|float|string VALUE | expect EXPR | print PROBE... |
 //   key down|up KEY | and the commands subsystems register (press, teleport, ...).
-// EXPR is "PROBE OP VALUE" with OP one of == != < <= > >= and VALUE a number,
-// a probe or a word.
+// EXPR is "PROBE OP VALUE" with OP one of == != < <= > >= and VALUE a
+// number, a probe, or a text in double quotes ("" is the empty text; \" and
+// \\ stand for a quote and a backslash). src/app/README.md has the rules.
+//
+// Every value is checked when the scenario is read: a line the runner cannot
+// act on (an unknown word, a number out of its range, a count of frames
+// beyond 2^31 - 1) is malformed, reported with its line number before any
+// frame runs.
 #include "platform/core/ScenarioCommands.h"
 #include <iosfwd>
 #include <string>
@@ -14,20 +20,39 @@ namespace furrow {
 
 class GameHost;
 
+// One side of an expression.
+struct ScenarioOperand {
+    enum Kind { Number, Text, Probe } kind = Number;
+    double number = 0;
+    std::string text;  // the text, or the probe's name
+    std::string source;  // as written
+};
+
+struct ScenarioExpr {
+    ScenarioOperand lhs, rhs;
+    std::string op;
+};
+
 struct ScenarioLine {
     int number = 0;
     std::string command;
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // a text in quotes keeps its quotes
     std::string text;
+    // What the runner's own commands were read as.
+    int frames = 0;  // frames, wait, until (its timeout)
+    ScenarioExpr expr;  // until, expect
+    std::string value;  // set: the text, or the number as written
+    double amount = 0;  // set int|float: the number
 };
 
 class Scenario {
 public:
     enum Exit { Passed = 0, Failed = 1, Malformed = 2 };
 
-    // Parses a scenario; on a malformed line returns false with
+    // Parses a scenario to be run at this frame time (seconds of wait and
+    // until become frames); on a malformed line returns false with
     // "NAME:LINE: reason" in error.
-    bool Parse(const std::string& text, const std::string& name, std::string* error);
+    bool Parse(const std::string& text, const std::string& name, float frameTime, std::string* error);
     const std::vector<ScenarioLine>& lines() const { return lines_; }
 
     // Runs the scenario on a host; messages go to out.

@@ -5,6 +5,7 @@
 //     FURROW_SCENARIO_COMMAND("press", [](const ScenarioArgs& a, ScenarioContext& c) { ... })
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -25,6 +26,14 @@ struct CommandResult {
     static CommandResult Success() { return {}; }
     static CommandResult Fail(std::string m) { return {Failed, std::move(m)}; }
     static CommandResult Bad(std::string m) { return {Malformed, std::move(m)}; }
+};
+
+// How the scenario language reads a number. A word written as a number (a
+// digit first, or a sign or a point before one) is meant as one, and must be
+// a finite number that fits a double; "+" may lead.
+struct ScenarioNumber {
+    static bool Looks(std::string_view word);
+    static bool Parse(std::string_view word, double& out);
 };
 
 class ScenarioCommands {
