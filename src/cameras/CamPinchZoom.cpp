@@ -1,11 +1,11 @@
 #include "cameras/CamPinchZoom.h"
 #include "cameras/PinchZoom.h"
 #include "cameras/TouchGestures.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -23,7 +23,7 @@ void CamPinchZoom::Awake() {
 
 void CamPinchZoom::LateUpdate() {
     Camera* c = cam.get();
-    if (!c || !MainGameplay::paused) return;
+    if (!c || !Session::paused) return;
 
     const int touches = Input::touchCount();
     if (touches == 1) {

@@ -2,13 +2,13 @@
 #include "cameras/CameraController.h"
 #include "cameras/TouchGestures.h"
 #include "cameras/ViewMath.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -89,7 +89,7 @@ void CamTouchExt::Update() {
 
 void CamTouchExt::LateUpdate() {
     Transform* t = target.get();
-    if (!t || MainGameplay::paused) return;
+    if (!t || Session::paused) return;
     const float dt = Time::deltaTime;
 
     y = ClampAngle(y, yMinLimit, yMaxLimit);
@@ -99,7 +99,7 @@ void CamTouchExt::LateUpdate() {
     // trailer limit) keeps the minimum.
     distance = Mathf::Clamp(distance, distMinLimit, Mathf::Max(distMinLimit, distMaxLimit));
 
-    if (MainGameplay::global_go) {
+    if (Session::global_go) {
         ViewMath::Drive drive = ViewMath::ActiveDrive(main.get());
         float wanted = WantedDistance(drive.speedKmh, drive.brake);
         dist += (wanted - dist) * Mathf::Clamp01(distDamping * dt);
@@ -109,7 +109,7 @@ void CamTouchExt::LateUpdate() {
 
     Vector3 te = t->eulerAngles();
     Quaternion wanted = Quaternion::Euler(y + te.x, x + te.y - initialAngle, 0);
-    float fraction = Mathf::Clamp01(MainGameplay::global_go ? orbitDamping * dt : orbitDamping);
+    float fraction = Mathf::Clamp01(Session::global_go ? orbitDamping * dt : orbitDamping);
     Transform* self = transform();
     Quaternion rot = Quaternion::Slerp(self->rotation(), wanted, fraction);
 

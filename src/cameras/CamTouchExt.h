@@ -14,12 +14,12 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class CamTouchExt : public Behaviour {
 public:
     Ref<Transform> target;  // the point orbited
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     float distance = 10;                    // wanted orbit distance
     float distMinLimit = 5, distMaxLimit = 50;
     float xSpeed = 5, ySpeed = 2.5f;        // degrees per pixel of drag

@@ -2,12 +2,12 @@
 #include "cameras/CameraController.h"
 #include "cameras/TouchGestures.h"
 #include "cameras/ViewMath.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "save/Level.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -49,7 +49,7 @@ float CamTouchInt::WantedDistance(float speedKmh, float brake) const {
 
 void CamTouchInt::LateUpdate() {
     Transform* t = target.get();
-    if (!t || MainGameplay::paused) return;
+    if (!t || Session::paused) return;
     const float dt = Time::deltaTime;
 
     if (TouchGestures::AnyDoubleTap()) x = y = 0;

@@ -12,13 +12,13 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class CamTouchInt : public Behaviour {
 public:
     Ref<Transform> target;    // the driver's eye point
     Ref<Transform> t_helper;  // follows the eye point in its parent's space
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     float x = 0, y = 0;       // yaw and pitch offsets, degrees
     float distance = 0;       // base backward head offset along the cab's z
     float distDamping = 2;

@@ -3,7 +3,6 @@
 #include "cameras/CamTouchExt.h"
 #include "cameras/CamTouchInt.h"
 #include "cameras/ViewMath.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -12,6 +11,9 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/vehiclephysics/SoundController.h"
 #include "save/Level.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleCameras.h"
 
@@ -19,6 +21,8 @@ namespace furrow {
 
 FURROW_COMPONENT(CameraController)
 FURROW_STATIC_RESET([] { CameraController::restrict_pressed = false; })
+
+CameraController::CameraController() { Events<VehicleCrashed>::Subscribe<&CameraController::OnCrash>(this); }
 
 void CameraController::Configure(Config& cfg) {
     cfg.Read("main", main);
@@ -39,6 +43,11 @@ void CameraController::Awake() {
     DisableEverything();
 }
 
+void CameraController::OnCrash(const VehicleCrashed&) {
+    if (curr_cam != 0) return;
+    if (CamTouchExt* e = cam_exterior.get()) e->shake = kCrashShake;
+}
+
 void CameraController::EnableOnly(Behaviour* view) {
     if (CamTouchExt* e = cam_exterior.get()) e->SetEnabled(e == view);
     if (CamTouchInt* i = cam_interior.get()) i->SetEnabled(i == view);
@@ -46,7 +55,7 @@ void CameraController::EnableOnly(Behaviour* view) {
 }
 
 Vehicle* CameraController::ActiveVehicle() const {
-    MainGameplay* m = main.get();
+    Session* m = main.get();
     return m ? m->CurrentVehicle() : nullptr;
 }
 

@@ -21,14 +21,17 @@ class Camera;
 class CamFixed;
 class CamTouchExt;
 class CamTouchInt;
-class MainGameplay;
+class Session;
 class Vehicle;
 class VehicleCameras;
+struct VehicleCrashed;
 
 class CameraController : public Behaviour {
 public:
+    CameraController();
+
     Ref<Camera> cam;  // the camera on this object
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     int curr_cam = 0;  // 0 exterior, 1 interior, 2 top
     Ref<VehicleCameras> veh_cameras;
     Ref<CamTouchExt> cam_exterior;
@@ -43,6 +46,8 @@ public:
     // Exterior field of view: 50 degrees, widening above 50 km/h.
     static constexpr float kExteriorFov = 50, kOtherFov = 60;
     static constexpr float kFovSpeedThreshold = 50;
+    // Seconds the exterior view shakes after a crash.
+    static constexpr float kCrashShake = 0.5f;
 
     void Initiate();
     void SwitchVehicle(VehicleCameras* vCam);
@@ -54,6 +59,8 @@ public:
     void NextCamera();
     void DisableEverything();
     void RestrictPressed(bool isDown);
+    // A vehicle crashed: the exterior view shakes (the other views do not).
+    void OnCrash(const VehicleCrashed& crash);
     static void SetLayerRecursively(GameObject* obj, int layer);
     // The exterior field of view wanted at this speed.
     static float WantedExteriorFov(float speedKmh);

@@ -1,15 +1,15 @@
 #include "cameras/Minimap.h"
 #include "cameras/CamFixed.h"
-#include "cameras/MinimapFarm.h"
 #include "cameras/RouteLine.h"
 #include "fieldwork/Farm.h"
-#include "gameplay/MainGameplay.h"
-#include "gameplay/Map.h"
+#include "fieldwork/Map.h"
+#include "fieldwork/MinimapFarm.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 #include <cmath>
 
@@ -69,7 +69,7 @@ void Minimap::LateUpdate() {
     RouteLine* line = line_renderer.get();
     if (hasDestination()) {
         if (line && !line->enabled()) line->SetEnabled(true);
-        MainGameplay* m = main.get();
+        Session* m = main.get();
         if (const Vehicle* v = m ? m->CurrentVehicle() : nullptr) {
             Vector3 vp = v->transform()->position();
             player_pos = {vp.x, kRouteStartHeight, vp.z};
@@ -155,8 +155,8 @@ void Minimap::BuildView(View& out) const {
         }
     }
 
-    const MainGameplay* m = main.get();
-    const Map* map = m ? m->map.get() : nullptr;
+    const Session* m = main.get();
+    const Map* map = m ? m->CurrentMap() : nullptr;
     if (!map) return;
     for (const Ref<Farm>& fr : map->farms) {
         const Farm* f = fr.get();

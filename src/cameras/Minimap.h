@@ -24,12 +24,12 @@ namespace furrow {
 
 class Camera;
 class CamFixed;
-class MainGameplay;
+class Session;
 class RouteLine;
 
 class Minimap : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<RouteLine> line_renderer;          // the route line (two points)
     Ref<GameObject> destination_point;     // active while a destination is set
     Ref<Transform> gps_truck;              // the player's marker

@@ -1,12 +1,12 @@
 #include "cameras/ViewMath.h"
-#include "gameplay/MainGameplay.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include <cmath>
 
 namespace furrow {
 
-ViewMath::Drive ViewMath::ActiveDrive(const MainGameplay* main) {
+ViewMath::Drive ViewMath::ActiveDrive(const Session* main) {
     Drive d;
     if (!main) return d;
     const Vehicle* v = main->CurrentVehicle();

@@ -6,7 +6,7 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class ViewMath {
 public:
@@ -17,7 +17,7 @@ public:
         float steer = 0;     // steering input, -1..1
     };
     // The driven vehicle's speed and inputs; all zero without one.
-    static Drive ActiveDrive(const MainGameplay* main);
+    static Drive ActiveDrive(const Session* main);
 
     // The exterior orbit's angle clamp: brings `a` into [min, max] by whole
     // turns, then clamps to the nearer limit (a max below min is first raised

@@ -1,14 +1,14 @@
 #include "fieldwork/BasicPainting.h"
 
 #include "fieldwork/Farm.h"
-#include "fieldwork/FieldworkHud.h"
 #include "fieldwork/Trailer.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Texture2D.h"
 #include "save/Level.h"
+#include "session/Session.h"
+#include "session/Tutorial.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -103,7 +103,7 @@ void BasicPainting::resetTexture(Farm& farm, const Color& c) {
 void BasicPainting::CompleteStep(Farm& farm, int status) {
     farm.resetProgressBar();
     farm.SetStatus(status + 1);
-    MainGameplay* mg = main.get();
+    Session* mg = main.get();
     if (!mg) mg = farm.main.get();
     StopPlayerWork(mg);
     farm.MarkerState(status + 1);
@@ -111,19 +111,12 @@ void BasicPainting::CompleteStep(Farm& farm, int status) {
     case 0:
         resetTexture(farm, plow);
         Level::SetSeedType(farm.farm_id, -1);
-        if (Level::GetTutorial() == 3) {
-            FieldworkHud::ShowTutorialPanel(mg, 3);
-            Level::SetTutorial(4);
-            PointMinimapAtMachine(mg, 4);
-        }
+        Tutorial::Advance(mg, TutorialEvent::PloughingDone);
         break;
     case 1:
         farm.InitPlantsOnFarm();
         resetTexture(farm, seed);
-        if (Level::GetTutorial() == 5) {
-            FieldworkHud::ShowTutorialPanel(mg, 5);
-            Level::SetTutorial(6);
-        }
+        Tutorial::Advance(mg, TutorialEvent::SowingDone);
         break;
     case 2:
         resetTexture(farm, seed);
@@ -135,15 +128,9 @@ void BasicPainting::CompleteStep(Farm& farm, int status) {
     farm.SaveControlTexture();
 }
 
-void BasicPainting::StopPlayerWork(MainGameplay* mg) {
+void BasicPainting::StopPlayerWork(Session* mg) {
     if (!mg) return;
     if (Vehicle* v = mg->CurrentVehicle()) v->Work(false);
-}
-
-void BasicPainting::PointMinimapAtMachine(MainGameplay* mg, int index) {
-    if (!mg || index < 0 || index >= static_cast<int>(mg->machineries.size())) return;
-    if (Trailer* t = mg->machineries[static_cast<size_t>(index)].get())
-        FieldworkHud::NewDestination(mg, t->transform()->position());
 }
 
 } // namespace furrow

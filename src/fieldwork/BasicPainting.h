@@ -12,7 +12,7 @@
 namespace furrow {
 
 class Farm;
-class MainGameplay;
+class Session;
 
 class BasicPainting : public Behaviour {
 public:
@@ -21,7 +21,7 @@ public:
     static constexpr Color kSeedColor{0, 0, 1, 0};
     static constexpr Color kDefaultColor{1, 0, 0, 0};
 
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     int x = 0;
     int y = 0;
     float centerX = 0;
@@ -56,8 +56,7 @@ public:
 
 private:
     void CompleteStep(Farm& farm, int status);
-    static void StopPlayerWork(MainGameplay* mg);
-    static void PointMinimapAtMachine(MainGameplay* mg, int index);
+    static void StopPlayerWork(Session* mg);
 };
 
 } // namespace furrow

@@ -1,10 +1,10 @@
 #include "fieldwork/CornHeader.h"
 
 #include "fieldwork/Plant.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/physics/Collider.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -13,7 +13,7 @@ FURROW_COMPONENT(CornHeader)
 void CornHeader::Configure(Config& cfg) { Trailer::Configure(cfg); }
 
 void CornHeader::Start() {
-    main = FindMain();
+    main = Session::Current();
     MakeMinimapIcon();
 }
 

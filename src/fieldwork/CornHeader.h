@@ -3,14 +3,14 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class Plant;
 
 // The combine's header for corn and sunflower: cuts the plants it touches
 // while the combine works and fills the combine's tank.
 class CornHeader : public Trailer {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<Plant> plant;
     int number_of_plants = 0;
 

@@ -1,9 +1,8 @@
 #include "fieldwork/Farm.h"
 
-#include "cameras/MinimapFarm.h"
 #include "fieldwork/BasicPainting.h"
+#include "fieldwork/MinimapFarm.h"
 #include "fieldwork/Plant.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -12,6 +11,7 @@
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
+#include "session/Session.h"
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -91,7 +91,7 @@ Transform* Farm::CropParent(int seedType) const {
 }
 
 void Farm::Start() {
-    if (GameObject* g = GameObject::Find("MainGameplay")) main = g->GetComponent<MainGameplay>();
+    if (Session* s = Session::Current()) main = s;
     int w = kTextureSize, h = kTextureSize;
     if (targetTexture && targetTexture->width() > 0 && targetTexture->height() > 0) {
         // A texture resource is shared by everything that names it: the field

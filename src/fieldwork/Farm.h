@@ -15,7 +15,7 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class MinimapFarm;
 class Plant;
 class Texture2D;
@@ -34,7 +34,7 @@ public:
     static constexpr float kTimeToGrow = 20.0f;
     static constexpr int kTextureSize = 256;
 
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     int farm_id = 0;
     Ref<GameObject> field;                      // ground mesh; its material takes "_Control"
     int farm_price = 50000;

@@ -2,10 +2,10 @@
 
 #include "fieldwork/Farm.h"
 #include "fieldwork/Plant.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/physics/Collider.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -20,7 +20,7 @@ void Plow::Configure(Config& cfg) {
 }
 
 void Plow::Start() {
-    main = FindMain();
+    main = Session::Current();
     MakeMinimapIcon();
 }
 

@@ -3,14 +3,14 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class Plant;
 
 // The plough: stamps the plough colour on an unploughed field (status 0),
 // cuts standing corn and sunflower to stubble and clears wheat and stubble.
 class Plow : public Trailer {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<Plant> plant;           // the last plant acted on
     int plow_width = 10;        // half-width of the brush in texture pixels
     float work_high_twist = 0;

@@ -1,12 +1,11 @@
 #include "fieldwork/Seeder.h"
 
 #include "fieldwork/Farm.h"
-#include "fieldwork/FieldworkHud.h"
 #include "fieldwork/Plant.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/physics/Collider.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -21,7 +20,7 @@ void Seeder::Configure(Config& cfg) {
 }
 
 void Seeder::Start() {
-    main = FindMain();
+    main = Session::Current();
     MakeMinimapIcon();
 }
 
@@ -31,8 +30,8 @@ void Seeder::StartAction() {
         int seed = f->SeedType();
         if (seed >= 0 && seed <= 3) {
             StampField(*f, 1, seed_width, main.get());
-        } else if (MainGameplay* mg = main.get(); mg && !FieldworkHud::PanelShown(mg->Panel_SeedType.get())) {
-            mg->ShowSeedTypePanel();
+        } else if (Session* mg = main.get(); mg && !mg->IsPanelShown(HudPanel::SeedType)) {
+            mg->ShowPanel(HudPanel::SeedType);
         }
     }
     SetTwistLimits(work_high_twist, work_low_twist);
@@ -46,11 +45,11 @@ void Seeder::OnTriggerEnter(Collider& other) {
     if (!v) return;
     if (f) {
         // Only the player's own vehicle learns the field (and gets the panel).
-        MainGameplay* mg = main.get();
+        Session* mg = main.get();
         Vehicle* driven = mg ? mg->CurrentVehicle() : nullptr;
         if (!driven || driven->veh_id != v->veh_id) return;
         v->current_farm = f;
-        if (f->Owned() && f->chooseOnceSeedType) mg->ShowSeedTypePanel();
+        if (f->Owned() && f->chooseOnceSeedType) mg->ShowPanel(HudPanel::SeedType);
         return;
     }
     if (!VehicleWorks() || !other.CompareTag("cut_plant")) return;

@@ -3,14 +3,14 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class Plant;
 
 // The seeder: on a ploughed field (status 1) with a chosen crop it stamps the
 // seed colour; without one it offers the seed-type panel. Clears stubble.
 class Seeder : public Trailer {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<Plant> plant;
     int seed_width = 10;
     float work_high_twist = 0;

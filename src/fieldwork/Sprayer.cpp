@@ -1,10 +1,10 @@
 #include "fieldwork/Sprayer.h"
 
 #include "fieldwork/Farm.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -19,7 +19,7 @@ void Sprayer::Configure(Config& cfg) {
 }
 
 void Sprayer::Start() {
-    main = FindMain();
+    main = Session::Current();
     for (auto& p : spray_particles)
         if (ParticleSystem* ps = p.get()) ps->Stop();
 }

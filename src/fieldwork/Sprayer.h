@@ -4,7 +4,7 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class ParticleSystem;
 
 // The sprayer: on a sown field (status 2) it stamps the plough colour with a
@@ -13,7 +13,7 @@ class Sprayer : public Trailer {
 public:
     static constexpr int kBrush = 15;
 
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     std::vector<Ref<ParticleSystem>> spray_particles;
     float work_high_twist = 0;
     float work_low_twist = 0;

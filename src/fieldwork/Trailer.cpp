@@ -1,14 +1,10 @@
 #include "fieldwork/Trailer.h"
 
-#include "cameras/CameraController.h"
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
-#include "fieldwork/FieldworkHud.h"
 #include "fieldwork/Plant.h"
 #include "fieldwork/Point.h"
 #include "fieldwork/TrailerAttach.h"
-#include "gameplay/MainGameplay.h"
-#include "gameplay/Map.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -21,6 +17,11 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "save/Level.h"
+#include "session/Achievements.h"
+#include "session/RosterTable.h"
+#include "session/Session.h"
+#include "session/Tutorial.h"
+#include "vehicles/MachineAnimations.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
@@ -66,9 +67,10 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("icon_minimap", icon_minimap);
 }
 
-MainGameplay* Trailer::FindMain() {
-    GameObject* g = GameObject::Find("MainGameplay");
-    return g ? g->GetComponent<MainGameplay>() : nullptr;
+bool Trailer::IsGrainTrailer(int id) { return RosterTable::CarriesGrain(id); }
+bool Trailer::SellsWood(int id) {
+    const RosterEntry* e = RosterTable::Find(id);
+    return IsGrainTrailer(id) || (e && e->kind == MachineKind::WoodTrailer);
 }
 
 TrailerAttach* Trailer::attach() const { return GetComponentInChildren<TrailerAttach>(true); }
@@ -131,8 +133,8 @@ void Trailer::Attach(Vehicle* m_vehicle) {
     }
     Transform* hitch = m_vehicle->vehicle_attach.get();
     if (hitch) transform()->SetPosition(hitch->position());
-    MainGameplay* mg = FindMain();
-    if (mg && mg->main_camera) mg->main_camera->ZoomTrailer(true);
+    Session* mg = Session::Current();
+    if (mg) mg->ZoomTrailer(true);
     if (GameObject* g = info_plate.get()) g->SetActive(false);
 
     Quaternion remembered = transform()->rotation();
@@ -156,29 +158,11 @@ void Trailer::Attach(Vehicle* m_vehicle) {
     if (GameObject* g = trailer_collider.get()) g->SetActive(true);
     if (GameObject* g = foot.get()) g->SetActive(false);
 
-    // The tutorial's hitching steps.
-    struct Hook { int step, id, panel, next, field; };
-    static constexpr Hook kHooks[] = {{1, 7, 1, 2, 0}, {4, 10, 4, 5, 0}, {7, 20, 7, 8, 1}, {9, 13, 9, 10, -1}};
-    int step = Level::GetTutorial();
-    for (const Hook& h : kHooks) {
-        if (h.step != step || h.id != trailer_id) continue;
-        FieldworkHud::ShowTutorialPanel(mg, h.panel);
-        Level::SetTutorial(h.next);
-        if (!mg) break;
-        if (h.field >= 0) {
-            if (Map* map = mg->map.get(); map && static_cast<int>(map->farms.size()) > h.field)
-                if (Farm* f = map->farms[static_cast<size_t>(h.field)].get())
-                    FieldworkHud::NewDestination(mg, f->transform()->position());
-        } else if (mg->vehicles.size() > 1) {
-            if (Vehicle* v = mg->vehicles[1].get()) FieldworkHud::NewDestination(mg, v->transform()->position());
-        }
-        break;
-    }
+    Tutorial::Advance(mg, TutorialEvent::Hitched, trailer_id);
 }
 
 void Trailer::Detach() {
-    MainGameplay* mg = FindMain();
-    if (mg && mg->main_camera) mg->main_camera->ZoomTrailer(false);
+    if (Session* mg = Session::Current()) mg->ZoomTrailer(false);
     Vehicle* v = vehicle.get();
     if (v && v->working) v->Work(false);
     TrailerAttach* ta = attach();
@@ -266,13 +250,7 @@ void Trailer::LoadingAndSelling() {
             percent_loaded += 1;
             if (LoadPercent() == 1.0f) {
                 StopLoading();
-                if (Level::GetTutorial() == 10) {
-                    MainGameplay* mg = FindMain();
-                    FieldworkHud::ShowTutorialPanel(mg, 10);
-                    Level::SetTutorial(11);
-                    if (mg && mg->map && !mg->map->sellpoints.empty())
-                        if (Transform* sp = mg->map->sellpoints[0].get()) FieldworkHud::NewDestination(mg, sp->position());
-                }
+                Tutorial::Advance(Session::Current(), TutorialEvent::CombineUnloaded);
             } else if (c->combine_harvest_progress == 0.0f) {
                 StopLoading();
             }
@@ -302,19 +280,19 @@ void Trailer::StopLoading() {
 }
 
 void Trailer::FinishSale() {
-    MainGameplay* mg = FindMain();
+    Session* mg = Session::Current();
     if (GameObject* heap = pamant_bena.get()) heap->transform()->SetLocalPosition(init_pos_pamant);
     if (ParticleSystem* ps = remorca_particles.get()) ps->Stop();
-    FieldworkHud::CrossFade(animator.get(), "return");
+    MachineAnimations::CrossFade(animator, "return", 0.1f);
     unload_harvest = false;
     if (GameObject* heap = pamant_bena.get()) heap->SetActive(false);
     move_load = false;
     if (mg) mg->SaveGame();
-    if (mg) FieldworkHud::ShowPanel(mg->Panel_JobDone.get());
-    FieldworkHud::DestroyLine(mg);
-    if (Level::GetTutorial() == 11) {
-        FieldworkHud::UnlockFirstSale(mg);
-        Level::SetTutorial(12);
+    if (mg) mg->ShowPanel(HudPanel::JobDone);
+    if (mg) mg->DestroyLine();
+    if (Tutorial::Waiting(TutorialEvent::LoadSold)) {
+        Achievements::Earn(Achievement::FirstSale);
+        Tutorial::Advance(mg, TutorialEvent::LoadSold);
     }
     if (mg) mg->SaveGame();
 }
@@ -338,7 +316,7 @@ void Trailer::OnTriggerEnter(Collider& other) {
         current_point = go->GetComponentInParent<Point>();
         if (Point* p = current_point.get()) p->Hide();
         if (!wood_loaded && percent_loaded > 0) {
-            FieldworkHud::CrossFade(animator.get(), "unload");
+            MachineAnimations::CrossFade(animator, "unload", 0.1f);
             if (ParticleSystem* ps = remorca_particles.get()) ps->Play();
             unload_harvest = true;
         }
@@ -350,7 +328,7 @@ void Trailer::OnTriggerEnter(Collider& other) {
             Level::SetMoney(Level::GetMoney() + kWoodPrice);
             if (GameObject* g = Logs.get()) g->SetActive(false);
             if (GameObject* g = Hays.get()) g->SetActive(false);
-            if (MainGameplay* mg = FindMain()) FieldworkHud::ShowPanel(mg->Panel_JobDone_WoodHays.get());
+            if (Session* mg = Session::Current()) mg->ShowPanel(HudPanel::JobDone_WoodHays);
         }
     }
 }
@@ -410,8 +388,8 @@ void Trailer::TakePlantToStage(Plant& p, int s) {
     p.stage = s;
 }
 
-void Trailer::StampField(Farm& farm, int color_id, int width, MainGameplay* main) {
-    BasicPainting* painter = main && main->basic_painting ? main->basic_painting.get() : BasicPainting::Find();
+void Trailer::StampField(Farm& farm, int color_id, int width, Session* main) {
+    BasicPainting* painter = main && main->Painter() ? main->Painter() : BasicPainting::Find();
     Transform* at = center_of_trailer ? center_of_trailer.get() : transform();
     if (painter) painter->Stamp(farm, *at, color_id, width);
 }

@@ -16,11 +16,11 @@ class Animator;
 class BasicPainting;
 class CharacterJoint;
 class Farm;
-class MainGameplay;
 class Plant;
 class ParticleSystem;
 class Point;
 class Rigidbody;
+class Session;
 class TrailerAttach;
 class Vehicle;
 class VehicleLight;
@@ -91,8 +91,8 @@ public:
     virtual void StopAction() {}
 
     // Kinds by roster id.
-    static bool IsGrainTrailer(int id) { return id == 13 || id == 14 || id == 25; }
-    static bool SellsWood(int id) { return IsGrainTrailer(id) || id == 24; }
+    static bool IsGrainTrailer(int id);
+    static bool SellsWood(int id);
 
     // The hitch trigger child, when there is one.
     TrailerAttach* attach() const;
@@ -105,9 +105,6 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-
-    // The gameplay controller of the running game, or null.
-    static MainGameplay* FindMain();
 
 protected:
     // What the implements share. The field of a "farm" trigger, or null.
@@ -126,7 +123,7 @@ protected:
     // Takes a plant to stage s: shows it and writes its stage.
     static void TakePlantToStage(Plant& p, int s);
     // One stamp of the painter on the vehicle's field at the working point.
-    void StampField(Farm& farm, int color_id, int width, MainGameplay* main);
+    void StampField(Farm& farm, int color_id, int width, Session* main);
     // A header cuts a plant into the combine's tank (a full tank leaves it standing).
     void HarvestPlant(Plant& p, int& number_of_plants);
     // The vehicle works (hitched and working).

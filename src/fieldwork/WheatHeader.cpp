@@ -1,11 +1,11 @@
 #include "fieldwork/WheatHeader.h"
 
 #include "fieldwork/Plant.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -17,7 +17,7 @@ void WheatHeader::Configure(Config& cfg) {
 }
 
 void WheatHeader::Start() {
-    main = FindMain();
+    main = Session::Current();
     MakeMinimapIcon();
 }
 

@@ -3,7 +3,7 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class Plant;
 
 // The combine's header for wheat and oat: cuts the plants it touches while
@@ -12,7 +12,7 @@ class WheatHeader : public Trailer {
 public:
     static constexpr float kReelDegreesPerSecond = 150;
 
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<Plant> plant;
     int number_of_plants = 0;
     Ref<Transform> spiner;      // the reel

@@ -5,17 +5,17 @@
 // combine's spout, and `restart`, the game closed and opened again.
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
+#include "fieldwork/Map.h"
 #include "fieldwork/Trailer.h"
 #include "fieldwork/TrailerAttach.h"
 #include "gameplay/MainGameplay.h"
-#include "gameplay/Map.h"
 #include "gameplay/TeleportForms.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
-#include "platform/store/KeyStore.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/KeyStore.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
 #include <charconv>
@@ -28,7 +28,7 @@ namespace furrow {
 
 namespace {
 
-MainGameplay* Main() { return Trailer::FindMain(); }
+MainGameplay* Main() { return MainGameplay::Find(); }
 
 std::optional<ProbeValue> Number(double v) { return ProbeValue{v}; }
 

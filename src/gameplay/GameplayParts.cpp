@@ -1,32 +1,18 @@
 #include "gameplay/GameplayParts.h"
-#include "platform/core/Config.h"
-#include "platform/core/GameObject.h"
-#include "vehicles/Vehicle.h"
-
 #include "menus/FlyPanel.h"
-#if __has_include("vehicles/UISteeringWheel.h")
-#include "vehicles/UISteeringWheel.h"
-#define FURROW_WHEEL 1
-#endif
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/weather/WeatherController.h"
+#include "platform/core/Config.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/walker/Walker.h"
-#if __has_include("platform/render/scene/Animation.h")
-#include "platform/render/scene/Animation.h"
-#endif
-#if __has_include("gameplay/GlowNightMaterials.h")
-#include "gameplay/GlowNightMaterials.h"
-#define FURROW_GLOW 1
-#endif
+#include "platform/weather/WeatherController.h"
+#include "vehicles/MachineAnimations.h"
+#include "vehicles/UISteeringWheel.h"
+#include "vehicles/Vehicle.h"
 
 namespace furrow {
 
-namespace {
-// Marks a scene field as read when its kind is not in this build, so that
-// the scene still loads.
-void Skip(Config& cfg, const char* key) { (void)cfg.Raw(key); }
-} // namespace
 
 void GameplayParts::Read(Config& cfg, const char* key, Ref<FlyPanel>& out) {
     cfg.Read(key, out);
@@ -38,23 +24,16 @@ void GameplayParts::Read(Config& cfg, const char* key, Ref<AudioSource>& out) {
     cfg.Read(key, out);
 }
 void GameplayParts::Read(Config& cfg, const char* key, Ref<UISteeringWheel>& out) {
-#ifdef FURROW_WHEEL
     cfg.Read(key, out);
-#else
-    (void)out;
-    Skip(cfg, key);
-#endif
 }
 void GameplayParts::Read(Config& cfg, const char* key, Ref<WeatherController>& out) {
     cfg.Read(key, out);
 }
+// The night glow of the scene's materials is not yet available: a scene
+// that names its behaviour still loads, and the field stays empty.
 void GameplayParts::Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out) {
-#ifdef FURROW_GLOW
-    cfg.Read(key, out);
-#else
-    (void)out;
-    Skip(cfg, key);
-#endif
+    out.reset();
+    if (cfg.Raw(key)) Log::Info("gameplay: night materials are not yet available; '{}' is not used", key);
 }
 
 void GameplayParts::Show(const Ref<FlyPanel>& p, bool animated) {
@@ -73,18 +52,10 @@ GameObject* GameplayParts::PanelObject(const Ref<FlyPanel>& p) {
 }
 
 void GameplayParts::ShowWheel(const Ref<UISteeringWheel>& w, bool on) {
-#ifdef FURROW_WHEEL
     if (UISteeringWheel* s = w.get()) s->gameObject()->SetActive(on);
-#else
-    (void)w, (void)on;
-#endif
 }
 void GameplayParts::EnableWheel(const Ref<UISteeringWheel>& w, bool on) {
-#ifdef FURROW_WHEEL
     if (UISteeringWheel* s = w.get()) s->SetEnabled(on);
-#else
-    (void)w, (void)on;
-#endif
 }
 
 void GameplayParts::SetMasterVolume(float v) {
@@ -95,6 +66,9 @@ void GameplayParts::PauseAll(bool on) {
 }
 void GameplayParts::Play(const Ref<AudioSource>& s) {
     if (AudioSource* a = s.get()) a->Play();
+}
+void GameplayParts::PlayOnce(const Ref<AudioSource>& s) {
+    if (AudioSource* a = s.get(); a && !a->isPlaying()) a->Play();
 }
 void GameplayParts::Stop(const Ref<AudioSource>& s) {
     if (AudioSource* a = s.get()) a->Stop();
@@ -134,12 +108,8 @@ void GameplayParts::SetShadows(const Ref<WeatherController>& w, bool day, bool l
         c->lightningShadows = lightning;
     }
 }
-void GameplayParts::NightMaterials(const Ref<GlowNightMaterials>& g, bool isNight) {
-#ifdef FURROW_GLOW
-    if (GlowNightMaterials* m = g.get()) m->Init(isNight);
-#else
-    (void)g, (void)isNight;
-#endif
+void GameplayParts::NightMaterials(const Ref<GlowNightMaterials>&, bool isNight) {
+    Log::Debug("gameplay: night materials are not yet available; no {} glow", isNight ? "night" : "day");
 }
 
 Walker* GameplayParts::WalkerOf(GameObject* driver) {
@@ -160,13 +130,6 @@ Transform* GameplayParts::WalkerTransform(const Ref<Walker>& w) {
     return k ? k->transform() : nullptr;
 }
 
-GameObject* GameplayParts::SeatedDriver(Vehicle& v) {
-#if __has_include("platform/render/scene/Animation.h")
-    if (Animation* a = v.driver_anim.get()) return a->gameObject();
-#else
-    (void)v;
-#endif
-    return nullptr;
-}
+GameObject* GameplayParts::SeatedDriver(Vehicle& v) { return MachineAnimations::FigureOf(v.driver_anim); }
 
 } // namespace furrow

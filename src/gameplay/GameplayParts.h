@@ -45,6 +45,8 @@ public:
     static void SetMasterVolume(float v);
     static void PauseAll(bool on);
     static void Play(const Ref<AudioSource>& s);
+    // Plays unless it is playing already.
+    static void PlayOnce(const Ref<AudioSource>& s);
     static void Stop(const Ref<AudioSource>& s);
     static bool IsPlaying(const Ref<AudioSource>& s);
 

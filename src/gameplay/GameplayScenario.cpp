@@ -18,10 +18,7 @@ namespace furrow {
 
 namespace {
 
-MainGameplay* Main() {
-    GameObject* go = GameObject::Find("MainGameplay");
-    return go ? go->GetComponent<MainGameplay>() : nullptr;
-}
+MainGameplay* Main() { return MainGameplay::Find(); }
 
 std::optional<ProbeValue> Number(double v) { return ProbeValue{v}; }
 

@@ -3,14 +3,16 @@
 #include "cameras/CamTouchExt.h"
 #include "cameras/CameraController.h"
 #include "cameras/Minimap.h"
-#include "cameras/RearCameraDelayer.h"
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
+#include "fieldwork/Map.h"
 #include "fieldwork/Trailer.h"
 #include "gameplay/BuyPosition.h"
-#include "gameplay/Map.h"
+#include "gameplay/GameplayParts.h"
 #include "menus/CinematicIntro.h"
+#include "menus/FlyPanel.h"
 #include "menus/PauseMenu.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -34,18 +36,21 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITexture.h"
 #include "platform/vehiclephysics/Drivetrain.h"
+#include "platform/walker/Walker.h"
+#include "platform/weather/WeatherController.h"
 #include "save/Level.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
+#include "session/MoneyText.h"
+#include "session/RosterTable.h"
+#include "session/Tutorial.h"
 #include "traffic/AI_Traffic.h"
 #include "traffic/AI_TrafficBikes.h"
 #include "traffic/AI_TrafficHumans.h"
+#include "vehicles/RearCameraDelayer.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleCameras.h"
 #include "vehicles/VehicleController.h"
-#include "gameplay/GameplayParts.h"
-#include "menus/FlyPanel.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/walker/Walker.h"
-#include "platform/weather/WeatherController.h"
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -53,22 +58,9 @@
 namespace furrow {
 
 FURROW_COMPONENT(MainGameplay)
-FURROW_STATIC_RESET([] {
-    MainGameplay::paused = false;
-    MainGameplay::global_go = false;
-})
 
 namespace {
 
-// Roster ids 0 to 28 and their resource names under "Vehicles/".
-constexpr const char* kRoster[] = {
-    "tractor0", "tractor1", "tractor2", "tractor3", "tractor4", "combina0", "combina1",
-    "plug0", "plug1", "plug2", "semanatoare0", "semanatoare1", "semanatoare2",
-    "remorca0", "remorca1", "remorca2", "sprayer0", "sprayer1",
-    "corn_small", "corn_big", "wheat_small", "wheat_big", "truck0", "truck1",
-    "trailer0", "trailer1", "pickup0", "pickup1", "tractor5",
-};
-constexpr int kRosterSize = static_cast<int>(sizeof(kRoster) / sizeof(kRoster[0]));
 // The saved set is looked for over ids 0 to 39.
 constexpr int kSavedIdScan = 40;
 // Painted pixels that make a whole field job.
@@ -94,8 +86,8 @@ using Parts = GameplayParts;
 void Show(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }
-void ShowPanel(const Ref<FlyPanel>& p, bool animated) { Parts::Show(p, animated); }
-void HidePanel(const Ref<FlyPanel>& p, bool animated) { Parts::Hide(p, animated); }
+void ShowFlyPanel(const Ref<FlyPanel>& p, bool animated) { Parts::Show(p, animated); }
+void HideFlyPanel(const Ref<FlyPanel>& p, bool animated) { Parts::Hide(p, animated); }
 
 void ReadRenderTexture(Config& cfg, const char* key, std::shared_ptr<RenderTexture>& out) {
     std::shared_ptr<Texture> t;
@@ -112,31 +104,18 @@ void SetBody(Component& c, bool kinematic) {
 
 } // namespace
 
-MainGameplay::MainGameplay() = default;
+// The controller hears the vehicles from the moment it exists.
+MainGameplay::MainGameplay() {
+    Events<PointEntered>::Subscribe<&MainGameplay::OnPointEntered>(this);
+    Events<PointLeft>::Subscribe<&MainGameplay::OnPointLeft>(this);
+    Events<FieldOffered>::Subscribe<&MainGameplay::OnFieldOffered>(this);
+}
+
 MainGameplay::~MainGameplay() = default;
 
-std::string MainGameplay::FormatMoney(int money) {
-    if (money == 0) return {};
-    char digits[16];
-    long long v = money;
-    bool negative = v < 0;
-    if (negative) v = -v;
-    int n = 0;
-    while (v > 0) { digits[n++] = static_cast<char>('0' + v % 10); v /= 10; }
-    std::string out;
-    out.reserve(16);
-    if (negative) out.push_back('-');
-    for (int i = n - 1; i >= 0; --i) {
-        out.push_back(digits[i]);
-        if (i > 0 && i % 3 == 0) out.push_back(',');
-    }
-    return out;
-}
+MainGameplay* MainGameplay::Find() { return dynamic_cast<MainGameplay*>(Session::Current()); }
 
-std::string MainGameplay::GetVehicleByID(int id) {
-    if (id < 0 || id >= kRosterSize) return {};
-    return kRoster[id];
-}
+std::string MainGameplay::GetVehicleByID(int id) { return std::string(RosterTable::Name(id)); }
 
 Vehicle* MainGameplay::CurrentVehicle() const {
     if (currVehicle < 0 || static_cast<size_t>(currVehicle) >= vehicles.size()) return nullptr;
@@ -627,7 +606,7 @@ void MainGameplay::RefreshHud() {
         Parts::SetMasterVolume(Level::GetVolume());
         StartStopEngine(true);
         fade_to_transparent = true;
-        if (Level::GetTutorial() == 0) {
+        if (Tutorial::NotBegun()) {
             if (main_camera) main_camera->ExteriorCamera();
             if (CinematicIntro* tour = cinematic_intro.get()) {
                 if (v) tour->transform()->SetPositionAndRotation(v->transform()->position(), v->transform()->rotation());
@@ -647,7 +626,7 @@ void MainGameplay::RefreshHud() {
     if (refilling && now - last_update_timer > 5.0f) {
         Parts::Stop(fuel_refill_audio);
         refilling = false;
-        HidePanel(Panel_Fuel_Wait, true);
+        HideFlyPanel(Panel_Fuel_Wait, true);
         HideMainPanels(true);
         SaveGame();
     }
@@ -669,7 +648,7 @@ void MainGameplay::RefreshHud() {
     int money = Level::GetMoney();
     if (money != shown_money_) {
         shown_money_ = money;
-        SetLabel(total_money_label.get(), FormatMoney(money));
+        SetLabel(total_money_label.get(), MoneyText::Format(money));
     }
 }
 
@@ -724,14 +703,14 @@ void MainGameplay::SetNumber(UILabel* label, int value, int& shown, const char* 
 
 void MainGameplay::HideMainPanels(bool on) {
     if (on) {
-        ShowPanel(Panel_Dashboard, false);
-        ShowPanel(Panel_Left, false);
-        ShowPanel(Panel_Right, false);
+        ShowFlyPanel(Panel_Dashboard, false);
+        ShowFlyPanel(Panel_Left, false);
+        ShowFlyPanel(Panel_Right, false);
         SetGUISteering();
     } else {
-        HidePanel(Panel_Dashboard, false);
-        HidePanel(Panel_Left, false);
-        HidePanel(Panel_Right, false);
+        HideFlyPanel(Panel_Dashboard, false);
+        HideFlyPanel(Panel_Left, false);
+        HideFlyPanel(Panel_Right, false);
     }
     if (Level::GetDrivingMode() == 2)
         Parts::ShowWheel(ui_steering_wheel, on);
@@ -784,8 +763,8 @@ void MainGameplay::HidePointsPanels(bool visible) {
                                      &Panel_JobDone, &Panel_Fuel_1, &Panel_Fuel_0, &Panel_UnlockCurrentFarm,
                                      &Panel_DrivingMode};
     for (const Ref<FlyPanel>* p : panels) {
-        if (visible) ShowPanel(*p, true);
-        else HidePanel(*p, true);
+        if (visible) ShowFlyPanel(*p, true);
+        else HideFlyPanel(*p, true);
     }
 }
 
@@ -815,8 +794,8 @@ void MainGameplay::showWorkButton(bool ok) {
 }
 
 void MainGameplay::showDetachButton(bool ok) { Show(detach_button, ok); }
-void MainGameplay::ShowSeedTypePanel() { ShowPanel(Panel_SeedType, true); }
-void MainGameplay::HideSeedTypePanel() { HidePanel(Panel_SeedType, true); }
+void MainGameplay::ShowSeedTypePanel() { ShowFlyPanel(Panel_SeedType, true); }
+void MainGameplay::HideSeedTypePanel() { HideFlyPanel(Panel_SeedType, true); }
 
 // ---------------------------------------------------------------- fades
 
@@ -940,24 +919,7 @@ void MainGameplay::PlaceFromSave(Component& c, int id) {
 Transform* MainGameplay::RescuePointFor(Component& c, int id) const {
     Map* m = map.get();
     if (!m || m->rescue_points.empty()) return nullptr;
-    int index = 0;
-    if (c.GetComponent<Vehicle>()) {
-        switch (id) {
-        case 0: index = 15; break;
-        case 1: index = 16; break;
-        case 2: index = 17; break;
-        case 3: index = 18; break;
-        case 4: index = 19; break;
-        case 5: index = 0; break;
-        case 6: index = 1; break;
-        case 22: index = 20; break;
-        case 23: index = 21; break;
-        default: index = 0; break;
-        }
-    } else {
-        static constexpr int kTrailerPoints[] = {4, 5, 6, 10, 11, 12, 7, 8, 9, 13, 14, 3, 2, 24, 25, 0, 0, 22, 23};
-        if (id >= 7 && id <= 25) index = kTrailerPoints[id - 7];
-    }
+    int index = RosterTable::RescuePoint(id, c.GetComponent<Vehicle>() != nullptr);
     if (static_cast<size_t>(index) >= m->rescue_points.size()) index = 0;
     return m->rescue_points[static_cast<size_t>(index)].get();
 }
@@ -1092,16 +1054,7 @@ void MainGameplay::SwitchActiveVehicle() {
         cam->UpdateTargets();
     }
     if (Level::GetRenderMirrors() == 1) v->SwitchMirrors(true);
-    if (Level::GetTutorial() == 6) {
-        if (Panels_Tutorial.size() > 6) ShowPanel(Panels_Tutorial[6], true);
-        Level::SetTutorial(7);
-        if (Minimap* mm = minimap.get())
-            for (const Ref<Trailer>& t : machineries)
-                if (t && t->trailer_id == 20) {
-                    Vector3 p = t->transform()->position();
-                    mm->NewDestination(p.x, p.y, p.z);
-                }
-    }
+    Tutorial::Advance(this, TutorialEvent::VehicleSwitched);
 }
 
 void MainGameplay::SaveGame() {
@@ -1237,11 +1190,11 @@ void MainGameplay::PointFuel() {
     if (!v) return;
     if (v->engine_on) {
         current_point_id = 1;
-        ShowPanel(Panel_Fuel_0, true);
+        ShowFlyPanel(Panel_Fuel_0, true);
     } else {
         HideMainPanels(false);
-        HidePanel(Panel_Fuel_0, true);
-        ShowPanel(Panel_Fuel_1, true);
+        HideFlyPanel(Panel_Fuel_0, true);
+        ShowFlyPanel(Panel_Fuel_1, true);
     }
 }
 
@@ -1252,8 +1205,8 @@ void MainGameplay::Refill() {
     Parts::Play(fuel_refill_audio);
     last_update_timer = Time::time;
     refilling = true;
-    HidePanel(Panel_Fuel_1, true);
-    ShowPanel(Panel_Fuel_Wait, true);
+    HideFlyPanel(Panel_Fuel_1, true);
+    ShowFlyPanel(Panel_Fuel_Wait, true);
     if (Vehicle* v = CurrentVehicle()) v->current_fuel_left = v->fuel_tank_capacity;
 }
 
@@ -1273,12 +1226,12 @@ void MainGameplay::SetSeedType(int seed_type) {
 
 void MainGameplay::DrivingModeSet() {
     Level::SetSetDrivingPopup(1);
-    HidePanel(Panel_DrivingMode, true);
+    HideFlyPanel(Panel_DrivingMode, true);
     for (const Ref<Vehicle>& v : vehicles)
         if (v && v->vehicleController) v->vehicleController->RefreshSteeringMode();
     if (Level::GetDrivingMode() == 2)
         Parts::ShowWheel(ui_steering_wheel, false);
-    HidePanel(Panel_DrivingMode, true);
+    HideFlyPanel(Panel_DrivingMode, true);
     HideMainPanels(true);
 }
 
@@ -1327,17 +1280,17 @@ void MainGameplay::SwitchUIMirrors(bool restore_from_settings) {
 void MainGameplay::ShowAnimalsPanel(bool on) {
     if (on) {
         HideMainPanels(false);
-        ShowPanel(Panel_Animals, true);
+        ShowFlyPanel(Panel_Animals, true);
     } else {
         HideMainPanels(true);
-        HidePanel(Panel_Animals, false);
+        HideFlyPanel(Panel_Animals, false);
     }
 }
 
 void MainGameplay::CloseTutorialPanels() {
     bool firstOpen = !Panels_Tutorial.empty() && Parts::IsOpen(Panels_Tutorial[0]);
     if (firstOpen) {
-        Level::SetTutorial(1);
+        Tutorial::Advance(this, TutorialEvent::FirstPanelClosed);
         if (CinematicIntro* tour = cinematic_intro.get()) tour->ShowPlow();
     }
     for (const Ref<FlyPanel>& p : Panels_Tutorial)
@@ -1354,8 +1307,8 @@ void MainGameplay::PlayerGetOut() {
     if (!driver_exist && kmh < 3.0f) {
         driver_exist = true;
         HideMainPanels(false);
-        ShowPanel(Panel_Walking_Left, false);
-        ShowPanel(Panel_Walking_Right, false);
+        ShowFlyPanel(Panel_Walking_Left, false);
+        ShowFlyPanel(Panel_Walking_Right, false);
         if (const Prefab* p = Resources::Load("Driver/driver")) {
             Transform* vt = v->transform();
             Vector3 at = vt->position() + vt->right() + Vector3{-1, 0, -4};
@@ -1387,8 +1340,8 @@ void MainGameplay::PlayerGetIn() {
     if (Vector3::Distance(d->transform()->position(), v->transform()->position()) >= 8.0f) return;
     driver_exist = false;
     HideMainPanels(true);
-    HidePanel(Panel_Walking_Left, false);
-    HidePanel(Panel_Walking_Right, false);
+    HideFlyPanel(Panel_Walking_Left, false);
+    HideFlyPanel(Panel_Walking_Right, false);
     Destroy(d);
     driver.reset();
     driver_fps_script.reset();
@@ -1421,6 +1374,96 @@ void MainGameplay::Joystick_Camera(const Vector2& delta) {
     body->Rotate(Vector3{0, delta.x, 0});
     rotateVertical = Mathf::Clamp(rotateVertical - delta.y, -30.0f, 30.0f);
     if (Transform* eye = Parts::Eye(driver_fps_script)) eye->SetEulerAngles({rotateVertical, eye->eulerAngles().y, 0});
+}
+
+// ---------------------------------------------------------------- session
+
+Map* MainGameplay::CurrentMap() const { return map.get(); }
+BasicPainting* MainGameplay::Painter() const { return basic_painting.get(); }
+CameraController* MainGameplay::MainCamera() const { return main_camera.get(); }
+
+const Ref<FlyPanel>& MainGameplay::PanelOf(HudPanel panel) const {
+    switch (panel) {
+    case HudPanel::Animals: return Panel_Animals;
+    case HudPanel::SeedType: return Panel_SeedType;
+    case HudPanel::WoodHays: return Panel_WoodHays;
+    case HudPanel::JobDone: return Panel_JobDone;
+    case HudPanel::JobDone_WoodHays: return Panel_JobDone_WoodHays;
+    case HudPanel::UnlockCurrentFarm: return Panel_UnlockCurrentFarm;
+    }
+    return Panel_Animals;
+}
+
+void MainGameplay::ShowPanel(HudPanel panel) { ShowFlyPanel(PanelOf(panel), true); }
+bool MainGameplay::IsPanelShown(HudPanel panel) const { return Parts::IsOpen(PanelOf(panel)); }
+
+void MainGameplay::ShowTutorialPanel(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < Panels_Tutorial.size())
+        ShowFlyPanel(Panels_Tutorial[static_cast<size_t>(index)], true);
+}
+
+void MainGameplay::ShowTutorialStep(const TutorialStep& step) {
+    ShowTutorialPanel(step.panel);
+    Transform* at = nullptr;
+    auto lastMachine = [this](int id) {
+        Transform* found = nullptr;
+        for (const Ref<Trailer>& t : machineries)
+            if (t && t->trailer_id == id) found = t->transform();
+        return found;
+    };
+    switch (step.target) {
+    case TutorialTarget::None: break;
+    case TutorialTarget::Field0:
+    case TutorialTarget::Field1:
+        if (Map* m = map.get())
+            if (Farm* f = m->GetFarm(step.target == TutorialTarget::Field0 ? 0 : 1)) at = f->transform();
+        break;
+    case TutorialTarget::MachineAt4:
+        if (machineries.size() > 4 && machineries[4]) at = machineries[4]->transform();
+        break;
+    case TutorialTarget::LastMachine20: at = lastMachine(20); break;
+    case TutorialTarget::LastMachine13: at = lastMachine(13); break;
+    case TutorialTarget::SecondVehicle:
+        if (vehicles.size() > 1 && vehicles[1]) at = vehicles[1]->transform();
+        break;
+    case TutorialTarget::FirstSellPoint:
+        if (Map* m = map.get(); m && !m->sellpoints.empty()) at = m->sellpoints[0].get();
+        break;
+    }
+    if (at) NewDestination(at->position());
+}
+
+void MainGameplay::NewDestination(const Vector3& p) {
+    if (Minimap* mm = minimap.get()) mm->NewDestination(p.x, p.y, p.z);
+}
+
+void MainGameplay::DestroyLine() {
+    if (Minimap* mm = minimap.get()) mm->DestroyLine();
+}
+
+void MainGameplay::ZoomTrailer(bool zoomout) {
+    if (CameraController* cam = main_camera.get()) cam->ZoomTrailer(zoomout);
+}
+
+void MainGameplay::OnPointEntered(const PointEntered& e) {
+    switch (e.point) {
+    case WorldPoint::Gas: PointFuel(); break;
+    case WorldPoint::Animals: ShowAnimalsPanel(true); break;
+    case WorldPoint::Water: Parts::PlayOnce(sound_watersplash); break;
+    case WorldPoint::Wood:
+    case WorldPoint::Hay:
+        if (e.loaded) ShowPanel(HudPanel::WoodHays);
+        break;
+    }
+}
+
+void MainGameplay::OnPointLeft(const PointLeft& e) {
+    if (e.point == WorldPoint::Water) Parts::Stop(sound_watersplash);
+}
+
+void MainGameplay::OnFieldOffered(const FieldOffered& e) {
+    SetLabel(val_unlock_farm_price.get(), MoneyText::Price(e.price));
+    ShowPanel(HudPanel::UnlockCurrentFarm);
 }
 
 void MainGameplay::OnDestroy() {

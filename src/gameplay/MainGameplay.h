@@ -5,13 +5,13 @@
 // refreshes the HUD after all per-frame updates. Its roster half keeps the
 // drivable vehicles and the implements, the driven vehicle, saving, pausing
 // and the player's actions on the driven vehicle.
-#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "session/Session.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,14 +48,17 @@ class Vehicle;
 class Walker;
 class WeatherController;
 
-class MainGameplay : public Behaviour {
+struct FieldOffered;
+struct PointEntered;
+struct PointLeft;
+
+class MainGameplay : public Session {
 public:
     MainGameplay();
     ~MainGameplay() override;
 
-    // Process-wide flags: the pause menu is open; the opening has finished.
-    static inline bool paused = false;
-    static inline bool global_go = false;
+    // The controller of the running game, or null.
+    static MainGameplay* Find();
 
     // ---- Collaborators (set in the scene) ----
     Ref<PauseMenu> pause_menu;
@@ -173,8 +176,8 @@ public:
     void WeatherTime();
     std::string Clock24() const;
     bool IsNight() const;
-    bool IsRaining() const;
-    void HideMainPanels(bool on);
+    bool IsRaining() const override;
+    void HideMainPanels(bool on) override;
     void SetGUISteering();
     void HidePointsPanels(bool visible);
     void showWorkButton(bool ok);
@@ -189,13 +192,13 @@ public:
     static std::string GetVehicleByID(int id);
     void SpawnStartingVehicles();
     void SpawnSavedItems();
-    void SpawnVehicle(int v_id);
+    void SpawnVehicle(int v_id) override;
     Transform* SearchFreeSpawnPoint();
     void enableDisableWheels(int machine_id);
     void SwitchActiveVehicle();
-    void SaveGame();
+    void SaveGame() override;
     void Pause(bool on);
-    void StartStopEngine(bool start);
+    void StartStopEngine(bool start) override;
     void AutoGearSwitch(int g);
     void HeadlightsPhase();
     void TurnSignals(int dir);
@@ -219,16 +222,33 @@ public:
     Routine LoadMainMenu(UIRect* w, float durationInSeconds);
 
     // The driven vehicle, or null (empty roster, index out of range).
-    Vehicle* CurrentVehicle() const;
+    Vehicle* CurrentVehicle() const override;
     // Its driver-input adapter, or null.
     VehicleController* CurrentAdapter() const;
     // The field the driven vehicle stands on, or null.
     Farm* CurrentFarm() const;
 
-    // Money in the "#,###" form: thousands grouped by ",", 0 gives "".
-    static std::string FormatMoney(int money);
     // The 24-hour clock text of an hour of the day ("7:03", "13:59").
     static std::string Clock24Text(float hour);
+
+    // ---- What the rest of the game asks (Session) ----
+    const std::vector<Ref<Vehicle>>& Vehicles() const override { return vehicles; }
+    const std::vector<Ref<Trailer>>& Machineries() const override { return machineries; }
+    Map* CurrentMap() const override;
+    BasicPainting* Painter() const override;
+    void ShowPanel(HudPanel panel) override;
+    bool IsPanelShown(HudPanel panel) const override;
+    void ShowTutorialPanel(int index) override;
+    void ShowTutorialStep(const TutorialStep& step) override;
+    void NewDestination(const Vector3& p) override;
+    void DestroyLine() override;
+    CameraController* MainCamera() const override;
+    void ZoomTrailer(bool zoomout) override;
+
+    // ---- What the controller hears ----
+    void OnPointEntered(const PointEntered& e);
+    void OnPointLeft(const PointLeft& e);
+    void OnFieldOffered(const FieldOffered& e);
 
     // ---- Engine callbacks ----
     void Configure(Config& cfg) override;
@@ -249,6 +269,7 @@ private:
     // number sends it to its rescue point instead.
     void PlaceFromSave(Component& c, int id);
     Transform* RescuePointFor(Component& c, int id) const;
+    const Ref<FlyPanel>& PanelOf(HudPanel panel) const;
     void SetLabel(UILabel* label, std::string_view text);
     // Writes a number (and a suffix) into a label when it differs from the
     // one shown.

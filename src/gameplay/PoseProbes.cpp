@@ -42,8 +42,7 @@ std::optional<ProbeValue> PoseOf(const Component* c, Pose p) {
 }
 
 const Trailer* Machine(int i) {
-    GameObject* go = GameObject::Find("MainGameplay");
-    MainGameplay* m = go ? go->GetComponent<MainGameplay>() : nullptr;
+    MainGameplay* m = MainGameplay::Find();
     if (!m || i < 0 || static_cast<size_t>(i) >= m->machineries.size()) return nullptr;
     return m->machineries[static_cast<size_t>(i)].get();
 }

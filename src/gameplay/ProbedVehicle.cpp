@@ -12,10 +12,7 @@ namespace {
 // -1: the driven vehicle; otherwise the index a vehicle[I].* probe chose.
 int subject = -1;
 
-MainGameplay* Main() {
-    GameObject* go = GameObject::Find("MainGameplay");
-    return go ? go->GetComponent<MainGameplay>() : nullptr;
-}
+MainGameplay* Main() { return MainGameplay::Find(); }
 
 bool Choose(int index) {
     MainGameplay* m = Main();

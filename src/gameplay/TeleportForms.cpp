@@ -42,11 +42,6 @@ void AtRest(Component& c) {
     }
 }
 
-MainGameplay* FindMain() {
-    GameObject* go = GameObject::Find("MainGameplay");
-    return go ? go->GetComponent<MainGameplay>() : nullptr;
-}
-
 } // namespace
 
 Component& TeleportTarget::component() const {
@@ -101,7 +96,7 @@ CommandResult TeleportForms::Run(const ScenarioArgs& args, ScenarioContext& ctx)
         return CommandResult::Bad("teleport: no form '" + args[2] + "'");
     }
     TeleportTarget target;
-    target.main = FindMain();
+    target.main = MainGameplay::Find();
     target.index = index;
     if (!target.main) return CommandResult::Fail("teleport: no gameplay controller in the scene");
     if (args[0] == "vehicle") {

@@ -1,10 +1,9 @@
 #include "menus/CinematicIntro.h"
 #include "cameras/CameraController.h"
-#include "gameplay/MainGameplay.h"
-#include "menus/FlyPanel.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Time.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -27,10 +26,10 @@ void CinematicIntro::Initiate() {
     status = 0;
     last_update_status = Time::time;
     change_status_sent = false;
-    MainGameplay* m = main.get();
+    Session* m = main.get();
     if (!m) return;
     m->HideMainPanels(false);
-    if (CameraController* cam = m->main_camera.get()) {
+    if (CameraController* cam = m->MainCamera()) {
         cam->DisableEverything();
         if (Transform* mark = cam_pos_0.get())
             cam->transform()->SetPositionAndRotation(mark->position(), mark->rotation());
@@ -59,12 +58,11 @@ void CinematicIntro::Update() {
     if (status != 0 || Time::time - last_update_status <= kTourSeconds) return;
     // The tour is over: the exterior view, the HUD and the first tutorial panel.
     status = 3;
-    MainGameplay* m = main.get();
+    Session* m = main.get();
     if (!m) return;
-    if (CameraController* cam = m->main_camera.get()) cam->ExteriorCamera();
+    if (CameraController* cam = m->MainCamera()) cam->ExteriorCamera();
     m->HideMainPanels(true);
-    if (!m->Panels_Tutorial.empty())
-        if (FlyPanel* p = m->Panels_Tutorial[0].get()) p->Show(true);
+    m->ShowTutorialPanel(0);
 }
 
 } // namespace furrow

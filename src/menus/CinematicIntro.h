@@ -10,14 +10,14 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class CinematicIntro : public Behaviour {
 public:
     int status = -1;  // tour step; -1 idle
     float last_update_status = 0;
     bool change_status_sent = false;
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<Transform> cam_pos_0, cam_pos_1, cam_pos_2, cam_pos_3;
 
     void Initiate();

@@ -1,10 +1,10 @@
 #include "menus/FlyPanel.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UIAnimation.h"
 #include "platform/ui/UIEvent.h"
+#include "session/Session.h"
 
 namespace furrow {
 
@@ -61,7 +61,7 @@ void FlyPanel::Show(bool animated) {
 
 void FlyPanel::Hide(bool animated) {
     FindAnim();
-    if (animated && anim && !MainGameplay::paused && isActiveAndEnabled()) {
+    if (animated && anim && !Session::paused && isActiveAndEnabled()) {
         anim->Play(bottom_slide ? "bottom_slide_out" : "panel_close");
         start_hiding = true;
         StartRoutine(SlideOut());

@@ -1,24 +1,15 @@
 #include "menus/PauseMenu.h"
-#include "gameplay/MainGameplay.h"
 #include "menus/FlyPanel.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "save/Level.h"
+#include "session/RosterTable.h"
+#include "session/Session.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(PauseMenu)
-
-namespace {
-// Shop prices by roster id; 0 marks an id the shop does not sell.
-constexpr int kPrices[] = {
-    0,      85000, 110000, 120000, 140000, 0,      200000, 0,     8000,  13500,
-    0,      25000, 35000,  0,      15000,  5000,   0,      11000, 0,     8000,
-    0,      8000,  135000, 185000, 15000,  22000,  105000, 125000, 225000,
-};
-constexpr int kPriceCount = static_cast<int>(sizeof(kPrices) / sizeof(kPrices[0]));
-} // namespace
 
 void PauseMenu::Configure(Config& cfg) {
     cfg.Read("main", main);
@@ -30,7 +21,7 @@ void PauseMenu::Configure(Config& cfg) {
     cfg.Read("total_vehicles", total_vehicles);
 }
 
-int PauseMenu::PriceOf(int id) { return id >= 0 && id < kPriceCount ? kPrices[id] : 0; }
+int PauseMenu::PriceOf(int id) { return RosterTable::Price(id); }
 
 int PauseMenu::GetPricebyID(int) {
     current_price = PriceOf(current_vehicle);
@@ -83,9 +74,9 @@ void PauseMenu::PurchaseVehicle() {
     int money = Level::GetMoney();
     if (money < price) return;
     Level::SetMoney(money - price);
-    if (MainGameplay* m = main.get()) m->SpawnVehicle(current_vehicle);
+    if (Session* m = main.get()) m->SpawnVehicle(current_vehicle);
     Level::SetOwnedVehicle(current_vehicle, 1);
-    if (MainGameplay* m = main.get()) m->SaveGame();
+    if (Session* m = main.get()) m->SaveGame();
     RefreshStats();
     UpdatePrice();
 }

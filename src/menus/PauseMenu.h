@@ -10,11 +10,11 @@
 namespace furrow {
 
 class FlyPanel;
-class MainGameplay;
+class Session;
 
 class PauseMenu : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<FlyPanel> panel_main, panel_vehicles, panel_rescue, panel_map, panel_stats;
     int currentPanel = 0, last_panel = 0;
     int total_vehicles = 29;

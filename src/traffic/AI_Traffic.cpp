@@ -1,13 +1,13 @@
 #include "traffic/AI_Traffic.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "save/Level.h"
+#include "session/Session.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(AI_Traffic)
 
-void AI_Traffic::Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist, bool) {
+void AI_Traffic::Go(Session* m, GameObject* playerObject, float minDist, float maxDist, bool) {
     main = m;
     player = playerObject;
     minimumDistance = minDist;

@@ -7,18 +7,18 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class AI_Traffic : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<GameObject> player;
     int totalCars = 0, maxCars = 2;
     float minimumDistance = 200, maximumDistance = 350;
     float last_update = 0;
     bool go_called = false;  // Go has been called
 
-    void Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist, bool allowTrucks);
+    void Go(Session* m, GameObject* playerObject, float minDist, float maxDist, bool allowTrucks);
     void DecreaseCars();
     void KillAllCars() {}
     void ChangeTarget(GameObject* target) { player = target; }

@@ -1,12 +1,12 @@
 #include "traffic/AI_TrafficBikes.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
+#include "session/Session.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(AI_TrafficBikes)
 
-void AI_TrafficBikes::Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist, int bikes) {
+void AI_TrafficBikes::Go(Session* m, GameObject* playerObject, float minDist, float maxDist, int bikes) {
     main = m;
     player = playerObject;
     minimumDistance = minDist;

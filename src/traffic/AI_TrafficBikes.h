@@ -7,18 +7,18 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class AI_TrafficBikes : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<GameObject> player;
     int totalBikes = 0, maxBikes = 2;
     float minimumDistance = 200, maximumDistance = 350;
     float last_update = 0;
     bool go_called = false;  // Go has been called
 
-    void Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist, int bikes);
+    void Go(Session* m, GameObject* playerObject, float minDist, float maxDist, int bikes);
     void DecreaseCars();
     void KillAllCars() {}
     void ChangeTarget(GameObject* target) { player = target; }

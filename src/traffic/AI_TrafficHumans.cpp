@@ -1,13 +1,13 @@
 #include "traffic/AI_TrafficHumans.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "save/Level.h"
+#include "session/Session.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(AI_TrafficHumans)
 
-void AI_TrafficHumans::Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist) {
+void AI_TrafficHumans::Go(Session* m, GameObject* playerObject, float minDist, float maxDist) {
     main = m;
     player = playerObject;
     minimumDistance = minDist;

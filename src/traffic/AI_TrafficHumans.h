@@ -7,18 +7,18 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 
 class AI_TrafficHumans : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     Ref<GameObject> player;
     int totalHumans = 0, maxHumans = 2;
     float minimumDistance = 150, maximumDistance = 250;
     float last_update = 0;
     bool go_called = false;  // Go has been called
 
-    void Go(MainGameplay* m, GameObject* playerObject, float minDist, float maxDist);
+    void Go(Session* m, GameObject* playerObject, float minDist, float maxDist);
     void DecreaseCars();
     void KillAllCars() {}
     void ChangeTarget(GameObject* target) { player = target; }

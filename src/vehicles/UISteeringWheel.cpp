@@ -1,11 +1,11 @@
 #include "vehicles/UISteeringWheel.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISprite.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 
@@ -109,7 +109,7 @@ void UISteeringWheel::Update() {
         wheelTempAngle = wheelNewAngle;
     }
 
-    MainGameplay* m = main.get();
+    Session* m = main.get();
     Vehicle* v = m ? m->CurrentVehicle() : nullptr;
     if (VehicleController* vc = v ? v->vehicleController.get() : nullptr) {
         const float r = maxAngle != 0 ? wheelAngle / maxAngle : 0.0f;

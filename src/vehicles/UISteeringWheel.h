@@ -9,13 +9,13 @@
 
 namespace furrow {
 
-class MainGameplay;
+class Session;
 class UIButton;
 class UISprite;
 
 class UISteeringWheel : public Behaviour {
 public:
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     float maxAngle = 500;
     float wheelFreeSpeed = 10;        // degrees per frame back to the centre
     float centerDeadZoneRadius = 5;   // pixels

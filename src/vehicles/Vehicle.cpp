@@ -1,13 +1,7 @@
 #include "vehicles/Vehicle.h"
-#include "cameras/CamTouchExt.h"
-#include "cameras/CameraController.h"
-#include "cameras/Minimap.h"
-#include "cameras/RearCameraDelayer.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Point.h"
 #include "fieldwork/Trailer.h"
-#include "gameplay/MainGameplay.h"
-#include "menus/FlyPanel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -24,37 +18,21 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/ParticleSystem.h"
-#include "platform/ui/UILabel.h"
 #include "platform/vehiclephysics/Axles.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/vehiclephysics/SoundController.h"
 #include "save/Level.h"
-#include <cstdio>
+#include "session/Achievements.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
+#include "session/RosterTable.h"
+#include "session/Session.h"
+#include "session/Tutorial.h"
 #include "vehicles/AutoDrive.h"
+#include "vehicles/MachineAnimations.h"
+#include "vehicles/RearCameraDelayer.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
-
-// Collaborators from other subsystems that may not be built yet.
-#if __has_include("platform/render/scene/Animator.h")
-#include "platform/render/scene/Animator.h"
-#define FURROW_HAVE_ANIMATOR 1
-#endif
-#if __has_include("platform/render/scene/Animation.h")
-#include "platform/render/scene/Animation.h"
-#define FURROW_HAVE_ANIMATION 1
-#endif
-#if __has_include("traffic/AI_Human.h")
-#include "traffic/AI_Human.h"
-#define FURROW_HAVE_AI_HUMAN 1
-#endif
-#if __has_include("traffic/TrecerePietoni.h")
-#include "traffic/TrecerePietoni.h"
-#define FURROW_HAVE_TRECERE 1
-#endif
-#if __has_include("services/AchievementsWrapper.h")
-#include "services/AchievementsWrapper.h"
-#define FURROW_HAVE_ACHIEVEMENTS 1
-#endif
 
 namespace furrow {
 
@@ -93,58 +71,12 @@ void StopRendering(const Ref<RearCameraDelayer>& d) {
         r->RenderOnce();
     }
 }
-void ShowPanel(const Ref<FlyPanel>& p) {
-    if (FlyPanel* f = p.get()) f->Show(true);
-}
-void ShowTutorialPanel(MainGameplay* main, int step) {
-    if (main && step >= 0 && step < static_cast<int>(main->Panels_Tutorial.size()))
-        ShowPanel(main->Panels_Tutorial[static_cast<size_t>(step)]);
-}
 bool HasTag(const Collider& c, std::string_view tag) { return c.CompareTag(tag); }
 
-void SetAnimatorBool(const Ref<Animator>& animator, const char* name, bool value) {
-#ifdef FURROW_HAVE_ANIMATOR
-    if (Animator* a = animator.get()) a->SetBool(name, value);
-#else
-    (void)animator, (void)name, (void)value;
-#endif
-}
-void CrossFade(const Ref<Animator>& animator, std::string_view state, float seconds) {
-#ifdef FURROW_HAVE_ANIMATOR
-    if (Animator* a = animator.get()) a->CrossFade(state, seconds);
-#else
-    (void)animator, (void)state, (void)seconds;
-#endif
-}
-// The seated driver holds the first frame of a clip.
-void PlayStillPose(const Ref<Animation>& animation, const char* clip) {
-#ifdef FURROW_HAVE_ANIMATION
-    if (Animation* a = animation.get()) a->PlayStill(clip);
-#else
-    (void)animation, (void)clip;
-#endif
-}
-void HitPedestrian(GameObject& touched) {
-#ifdef FURROW_HAVE_AI_HUMAN
-    if (AI_Human* h = touched.GetComponent<AI_Human>()) h->Hit();
-#else
-    (void)touched;
-#endif
-}
-void HitCrossing(GameObject& touched) {
-#ifdef FURROW_HAVE_TRECERE
-    if (GameObject* parent = touched.parentObject())
-        if (TrecerePietoni* c = parent->GetComponent<TrecerePietoni>()) c->Hit();
-#else
-    (void)touched;
-#endif
-}
-void UnlockWoodByTruck(MainGameplay& main) {
-#ifdef FURROW_HAVE_ACHIEVEMENTS
-    if (AchievementsWrapper* a = main.ach_wrapper.get()) a->UnlockAchievement(a->ach_wood_truck);
-#else
-    (void)main;
-#endif
+// A vehicle touched a pedestrian; the traffic's walkers hear it.
+void HitPedestrian(Vehicle& v, GameObject& touched, bool atCrossing) {
+    if (Events<PedestrianHit>::Raise({&v, &touched, atCrossing}) == 0)
+        Log::Info("vehicle: pedestrians are not yet available; the hit on '{}' is not felt", touched.name());
 }
 
 } // namespace
@@ -168,9 +100,6 @@ void Vehicle::Configure(Config& cfg) {
     cfg.Read("high_beam", high_beam);
     cfg.Read("rear_lights", rear_lights);
     cfg.Read("shadow", shadow);
-#ifdef FURROW_HAVE_ANIMATION
-    cfg.Read("driver_anim", driver_anim);
-#endif
     cfg.Read("auto_drive_script", auto_drive_script);
     cfg.Read("smokey_vehicle", smokey_vehicle);
     cfg.Read("smoke_system", smoke_system);
@@ -189,9 +118,6 @@ void Vehicle::Configure(Config& cfg) {
     cfg.Read("RearCamR", RearCamR);
     cfg.Read("RearCamCentral", RearCamCentral);
     cfg.Read("central_cam_container", central_cam_container);
-#ifdef FURROW_HAVE_ANIMATOR
-    cfg.Read("wipers_anim", wipers_anim);
-#endif
     cfg.Read("hd_weather_system", hd_weather_system);
     cfg.Read("axles", axles);
     cfg.Read("fuel_tank_capacity", fuel_tank_capacity);
@@ -201,9 +127,6 @@ void Vehicle::Configure(Config& cfg) {
     cfg.Read("isOffroad", isOffroad);
     cfg.Read("icon_minimap", icon_minimap);
     cfg.Read("combine_capacity", combine_capacity);
-#ifdef FURROW_HAVE_ANIMATOR
-    cfg.Read("animator_unload_combine", animator_unload_combine);
-#endif
     cfg.Read("harvested_plant_type", harvested_plant_type);
     cfg.Read("unload_particles", unload_particles);
     cfg.Read("combine_unload_point", combine_unload_point);
@@ -238,15 +161,14 @@ void Vehicle::Awake() {
 }
 
 void Vehicle::Start() {
-    if (GameObject* g = GameObject::Find("MainGameplay"))
-        if (MainGameplay* m = g->GetComponent<MainGameplay>()) main = m;
+    if (Session* s = Session::Current()) main = s;
     Blinkers(0, false);
     Headlights(0);
     RearLights(false);
     StopLights(false);
-    SetAnimatorBool(wipers_anim, "ExitIdle", false);
+    MachineAnimations::SetBool(wipers_anim, "ExitIdle", false);
     SetActive(hd_weather_system, false);
-    PlayStillPose(driver_anim, "steer");
+    MachineAnimations::PlayStill(driver_anim, "steer");
     if (AudioSource* r = sound_reverse.get()) r->volume = 0.5f;
     last_update_crash = Time::time;
     last_update_fuel = Time::time;
@@ -260,26 +182,15 @@ void Vehicle::Start() {
 
 // --------------------------------------------------------------- queries
 
-std::string Vehicle::FormatThousands(int value) {
-    // "#,###": groups of three digits, nothing at all for 0.
-    if (value == 0) return {};
-    char digits[16];
-    const bool negative = value < 0;
-    std::snprintf(digits, sizeof digits, "%lld", negative ? -static_cast<long long>(value) : static_cast<long long>(value));
-    std::string out = negative ? "-" : "";
-    const std::string_view d(digits);
-    for (size_t i = 0; i < d.size(); ++i) {
-        if (i > 0 && (d.size() - i) % 3 == 0) out += ',';
-        out += d[i];
-    }
-    return out;
+bool Vehicle::IsDriven() const {
+    const Session* m = main.get();
+    const Vehicle* v = m ? m->CurrentVehicle() : nullptr;
+    return v && v->veh_id == veh_id;
 }
 
-bool Vehicle::IsDriven() const {
-    const MainGameplay* m = main.get();
-    if (!m || m->currVehicle < 0 || m->currVehicle >= static_cast<int>(m->vehicles.size())) return false;
-    const Vehicle* v = m->vehicles[static_cast<size_t>(m->currVehicle)].get();
-    return v && v->veh_id == veh_id;
+bool Vehicle::isTruck() const {
+    const RosterEntry* e = RosterTable::Find(veh_id);
+    return e && e->kind == MachineKind::Truck;
 }
 
 float Vehicle::Heading() const { return transform()->eulerAngles().y; }
@@ -521,8 +432,8 @@ void Vehicle::Handbrake() {
 
 void Vehicle::WiperSwitch() {
     wipers_on = !wipers_on;
-    SetAnimatorBool(wipers_anim, "ExitIdle", true);
-    SetAnimatorBool(wipers_anim, "Move_Stop", !wipers_on);
+    MachineAnimations::SetBool(wipers_anim, "ExitIdle", true);
+    MachineAnimations::SetBool(wipers_anim, "Move_Stop", !wipers_on);
 }
 
 void Vehicle::SuspensionSound() { PlayOnce(sound_suspension); }
@@ -573,12 +484,12 @@ void Vehicle::Work(bool w) {
         if (d) d->automatic = false;
         Log::Debug("Working");
         working = true;
-        if (!t->open_animation.empty()) CrossFade(t->animator, t->open_animation, 0.1f);
+        if (!t->open_animation.empty()) MachineAnimations::CrossFade(t->animator, t->open_animation, 0.1f);
         return;
     }
     if (d) d->automatic = true;
     if (t) {
-        if (!t->close_animation.empty()) CrossFade(t->animator, t->close_animation, 0.1f);
+        if (!t->close_animation.empty()) MachineAnimations::CrossFade(t->animator, t->close_animation, 0.1f);
         t->StopAction();
     }
     working = false;
@@ -610,7 +521,7 @@ void Vehicle::AutoDrive() {
 }
 
 void Vehicle::UnloadCombine(bool unload) {
-    CrossFade(animator_unload_combine, unload ? "unload" : "return", 0.1f);
+    MachineAnimations::CrossFade(animator_unload_combine, unload ? "unload" : "return", 0.1f);
     if (unload) PlaySystem(unload_particles.get());
     else StopSystem(unload_particles.get());
 }
@@ -754,7 +665,7 @@ void Vehicle::UpdateIndicators() {
 void Vehicle::UpdateDust() {
     const VehicleController* vc = vehicleController.get();
     const float kmh = vc ? vc->vehicleSpeed_Km : 0.0f;
-    const MainGameplay* m = main.get();
+    const Session* m = main.get();
     if (isOffroad || (m && m->IsRaining())) {
         if (kmh > 10) {
             if (!smoking_tyres) {
@@ -783,19 +694,10 @@ void Vehicle::UpdateDust() {
 }
 
 void Vehicle::UpdateCombine() {
-    MainGameplay* m = main.get();
+    Session* m = main.get();
     if (GetCombineProgress() >= 1 && combine_capacity > 0) {
         if (working) {
-            if (Level::GetTutorial() == 8) {
-                ShowTutorialPanel(m, 8);
-                Level::SetTutorial(9);
-                if (m && m->minimap)
-                    for (const Ref<Trailer>& r : m->machineries)
-                        if (Trailer* tr = r.get(); tr && tr->trailer_id == 13) {
-                            Vector3 p = tr->transform()->position();
-                            m->minimap->NewDestination(p.x, p.y, p.z);
-                        }
-            }
+            Tutorial::Advance(m, TutorialEvent::CombineFull);
             Work(false);
         }
         if (auto_driving) AutoDrive();
@@ -889,20 +791,13 @@ bool Vehicle::CountOverlap(Collider& other, int delta) {
 
 void Vehicle::OnTriggerEnter(Collider& other) {
     if (!CountOverlap(other, 1)) return;
-    MainGameplay* m = main.get();
     Trailer* t = trailer.get();
     if (HasTag(other, "farm")) {
         Farm* f = other.GetComponent<Farm>();
         if (!f) f = other.GetComponentInParent<Farm>();
         current_farm = f;
-        if (f && Level::GetOwnedFarm(f->farm_id) != 1 && m) {
-            if (UILabel* l = m->val_unlock_farm_price.get()) l->SetText(FormatThousands(f->farm_price) + " §");
-            ShowPanel(m->Panel_UnlockCurrentFarm);
-        }
-        if (Level::GetTutorial() == 2) {
-            ShowTutorialPanel(m, 2);
-            Level::SetTutorial(3);
-        }
+        if (f && Level::GetOwnedFarm(f->farm_id) != 1) Events<FieldOffered>::Raise({this, f->farm_id, f->farm_price});
+        Tutorial::Advance(main.get(), TutorialEvent::FieldEntered);
         return;
     }
     const bool wood = HasTag(other, "point_wood");
@@ -919,22 +814,22 @@ void Vehicle::OnTriggerEnter(Collider& other) {
         if (t && (Trailer::IsGrainTrailer(t->trailer_id) || (t->trailer_id == 24 && t->percent_loaded == 0))) {
             SetActive(t->Logs, true);
             t->wood_loaded = true;
-            if (m) ShowPanel(m->Panel_WoodHays);
-            if (isTruck() && m) UnlockWoodByTruck(*m);
+            Events<PointEntered>::Raise({this, WorldPoint::Wood, true});
+            if (isTruck()) Achievements::Earn(Achievement::WoodByTruck);
         }
     } else if (hay) {
         if (t && (t->trailer_id == 13 || t->trailer_id == 14 || (t->trailer_id == 25 && t->percent_loaded == 0))) {
             SetActive(t->Hays, true);
             t->wood_loaded = true;
-            if (m) ShowPanel(m->Panel_WoodHays);
+            Events<PointEntered>::Raise({this, WorldPoint::Hay, true});
         }
     } else if (gas) {
-        if (m) m->PointFuel();
+        Events<PointEntered>::Raise({this, WorldPoint::Gas, false});
     } else if (animals) {
-        if (m) m->ShowAnimalsPanel(true);
+        Events<PointEntered>::Raise({this, WorldPoint::Animals, false});
     } else if (HasTag(other, "Water")) {
         inWater = true;
-        if (m) PlayOnce(m->sound_watersplash);
+        Events<PointEntered>::Raise({this, WorldPoint::Water, false});
     }
 }
 
@@ -942,7 +837,7 @@ void Vehicle::OnTriggerExit(Collider& other) {
     if (!CountOverlap(other, -1)) return;
     if (HasTag(other, "Water")) {
         inWater = false;
-        if (MainGameplay* m = main.get()) Stop(m->sound_watersplash);
+        Events<PointLeft>::Raise({this, WorldPoint::Water});
         return;
     }
     if (HasTag(other, "point_gas") || HasTag(other, "point_animals") || HasTag(other, "point_hay") ||
@@ -958,16 +853,14 @@ void Vehicle::OnCollisionEnter(const Collision& collision) {
     const int layer = other->layer();
     if (layer == kLayerIgnored) return;
     if (layer == kLayerPedestrian) {
-        if (other->CompareTag("TrafficHuman")) HitPedestrian(*other);
-        else if (other->CompareTag("HumanTrecere")) HitCrossing(*other);
+        if (other->CompareTag("TrafficHuman")) HitPedestrian(*this, *other, false);
+        else if (other->CompareTag("HumanTrecere")) HitPedestrian(*this, *other, true);
     }
     if (layer == kLayerNoCrash) return;
     for (int i = 0; i < collision.contactCount; ++i) {
         if (Time::time - last_update_crash <= kCrashInterval) continue;
         last_update_crash = Time::time;
-        MainGameplay* m = main.get();
-        if (CameraController* cam = m ? m->main_camera.get() : nullptr; cam && cam->curr_cam == 0)
-            if (CamTouchExt* ext = cam->cam_exterior.get()) ext->shake = 0.5f;
+        Events<VehicleCrashed>::Raise({this, collision.relativeVelocity.magnitude()});
         CruiseControl(false);
     }
 }

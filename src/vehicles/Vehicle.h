@@ -28,7 +28,7 @@ class CharacterJoint;
 class Farm;
 class GameObject;
 class Light;
-class MainGameplay;
+class Session;
 class ParticleSystem;
 class Point;
 class RearCameraDelayer;
@@ -61,7 +61,7 @@ public:
     ~Vehicle() override;
 
     // ---- Identity and links ----
-    Ref<MainGameplay> main;
+    Ref<Session> main;
     int veh_id = 0;
     Ref<VehicleController> vehicleController;
     Ref<Farm> current_farm;
@@ -154,8 +154,8 @@ public:
 
     // ---- Kind ----
     bool isCombine() const { return !isTractor && !isOther; }
-    bool isTruck() const { return veh_id == 22 || veh_id == 23; }
-    // The vehicle MainGameplay drives now is this one (same roster id).
+    bool isTruck() const;
+    // The vehicle the game drives now is this one (same roster id).
     bool IsDriven() const;
 
     // ---- Operations ----
@@ -194,8 +194,6 @@ public:
     WheelCollider* Wheel(int i) const;
     // Current heading (yaw) in degrees.
     float Heading() const;
-    // A whole number with thousands grouped ("#,###"; 0 gives "").
-    static std::string FormatThousands(int value);
 
     // ---- Engine callbacks ----
     void Configure(Config& cfg) override;

@@ -1,10 +1,10 @@
 #include "vehicles/VehicleController.h"
-#include "gameplay/MainGameplay.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/input/Input.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "save/Level.h"
+#include "session/Session.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -94,7 +94,7 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
         targetGear = realmode && !busy ? gear_to_change : current;
     }
 
-    if (!MainGameplay::paused) {
+    if (!Session::paused) {
         const float ms = d ? d->roadSpeed() : 0.0f;
         vehicleSpeed_Km = ms * kKmhPerMs;
         vehicleSpeed = vehicleSpeed_Km;

@@ -1,9 +1,9 @@
 // Walks the shipped gameplay scene and the map: every button handler is on a
 // button, and the map has the points the roster and the pause menu index.
+#include "fieldwork/Map.h"
 #include "gameplay/BuyPosition.h"
 #include "gameplay/InputButton.h"
 #include "gameplay/InputController.h"
-#include "gameplay/Map.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/store/KeyStore.h"

@@ -1,4 +1,5 @@
 #include "gameplay/MainGameplay.h"
+#include "session/MoneyText.h"
 #include <gtest/gtest.h>
 
 using namespace furrow;
@@ -9,7 +10,11 @@ TEST(HudText, MoneyIsGroupedByThousandsAndZeroIsEmpty) {
         {1234567, "1,234,567"}, {0, ""}, {5, "5"}, {999, "999"}, {1000, "1,000"},
         {250000, "250,000"}, {-1500, "-1,500"}, {2147483647, "2,147,483,647"}, {-2147483647 - 1, "-2,147,483,648"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MainGameplay::FormatMoney(c.money), c.text) << c.money;
+    for (const Case& c : cases) {
+        EXPECT_EQ(MoneyText::Format(c.money), c.text) << c.money;
+        // A price is the same text with the money sign after it.
+        EXPECT_EQ(MoneyText::Price(c.money), std::string(c.text) + " §") << c.money;
+    }
 }
 
 TEST(HudText, ClockTruncatesToMinutesInTwentyFourHours) {

@@ -1,7 +1,7 @@
 #include "SpineFixture.h"
+#include "fieldwork/Map.h"
 #include "fieldwork/Trailer.h"
 #include "gameplay/BuyPosition.h"
-#include "gameplay/Map.h"
 #include "platform/core/Log.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
@@ -255,4 +255,18 @@ TEST(Roster, TurnSignalsFollowThePressedSide) {
         EXPECT_EQ(v->leftBlinkers, c.wantLeft) << c.left << c.right << c.press;
         EXPECT_EQ(v->rightBlinkers, c.wantRight) << c.left << c.right << c.press;
     }
+}
+
+// The night glow of materials is not in the game yet: the opening says so
+// in the log, and the seated driver figure is not found when the player
+// gets out.
+TEST(Roster, TheOpeningSaysWhatIsNotYetAvailable) {
+    SpineWorld w;
+    LogCapture log;
+    MainGameplay& m = w.Open();
+    ASSERT_TRUE(w.RunUntilGo());
+    EXPECT_TRUE(log.Contains("night materials are not yet available"));
+    m.PlayerGetOut();
+    EXPECT_TRUE(log.Contains("no seated driver figure"));
+    EXPECT_FALSE(m.truck_driver);
 }

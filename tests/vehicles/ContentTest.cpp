@@ -3,7 +3,6 @@
 // there, and the machines differ from each other.
 #include "VehicleFixture.h"
 #include "cameras/CameraController.h"
-#include "cameras/RearCameraDelayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/vehiclephysics/SoundController.h"
 #include "vehicles/AutoDrive.h"
 #include "vehicles/DashBoard.h"
+#include "vehicles/RearCameraDelayer.h"
 #include "vehicles/VehicleCameras.h"
 #include "vehicles/VehicleLight.h"
 #include "vehicles/VehicleWheel.h"

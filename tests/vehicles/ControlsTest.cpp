@@ -2,9 +2,9 @@
 // control, repair, the stop routine, exhaust and dust, mirrors, and what the
 // lowest quality tier leaves out.
 #include "VehicleFixture.h"
-#include "cameras/RearCameraDelayer.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/RearCameraDelayer.h"
 
 using namespace furrow;
 using namespace furrow::test;

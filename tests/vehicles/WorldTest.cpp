@@ -1,11 +1,16 @@
 // A vehicle and the world: fuel, world points, crashes, work and the combine.
 #include "VehicleFixture.h"
+#include "cameras/CamTouchExt.h"
+#include "cameras/CameraController.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Point.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/core/Log.h"
 #include "platform/vehiclephysics/SoundController.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 #include "vehicles/AutoDrive.h"
 
 using namespace furrow;
@@ -19,6 +24,16 @@ public:
     int starts = 0, stops = 0;
     void StartAction() override { ++starts; }
     void StopAction() override { ++stops; }
+};
+
+// Hears what the vehicles announce.
+struct Hearer : Behaviour {
+    std::vector<VehicleCrashed> crashes;
+    std::vector<PedestrianHit> hits;
+    std::vector<AchievementEarned> achievements;
+    void OnCrash(const VehicleCrashed& e) { crashes.push_back(e); }
+    void OnHit(const PedestrianHit& e) { hits.push_back(e); }
+    void OnAchievement(const AchievementEarned& e) { achievements.push_back(e); }
 };
 
 } // namespace
@@ -298,6 +313,103 @@ TEST_F(Crashes, PushingAgainstAWallCountsOncePerTwoSeconds) {
     }
     ASSERT_GE(counted, 1) << "the wall was hit";
     EXPECT_LE(counted, static_cast<int>((Time::time - first) / 2.0f) + 1) << "never twice within 2 s";
+}
+
+// Driven into a wall, the vehicle shakes the exterior view for half a
+// second; from the cab view nothing shakes.
+TEST_F(Crashes, ACrashShakesTheExteriorViewOnly) {
+    GameObject* camera = GameObject::Create("MainCamera");
+    CamTouchExt* ext = camera->AddComponent<CamTouchExt>();
+    CameraController* cam = camera->AddComponent<CameraController>();
+    Hearer* hearer = GameObject::Create("Hearer")->AddComponent<Hearer>();
+    Events<VehicleCrashed>::Subscribe<&Hearer::OnCrash>(hearer);
+    ASSERT_EQ(cam->curr_cam, 0);
+    TickSeconds(2.1f);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 1.5f, 8});
+    wall->AddComponent<BoxCollider>()->SetSize({10, 3, 1});
+    Adapter(*v).GearForward();
+    Adapter(*v).gas = 1;
+    for (int i = 0; i < 60 * 10 && hearer->crashes.empty(); ++i) Tick();
+    ASSERT_EQ(hearer->crashes.size(), 1u) << "the wall was hit";
+    EXPECT_EQ(hearer->crashes[0].vehicle, v);
+    EXPECT_GT(hearer->crashes[0].strength, 0.5f) << "the touch's speed";
+    EXPECT_FLOAT_EQ(ext->shake, CameraController::kCrashShake);
+
+    ext->shake = 0;
+    cam->curr_cam = 1;
+    TickSeconds(2.1f);
+    EXPECT_TRUE(Counted(0));
+    EXPECT_EQ(hearer->crashes.size(), 2u);
+    EXPECT_EQ(ext->shake, 0) << "the cab view does not shake";
+}
+
+// A pedestrian hit is told to the traffic; while the traffic's walkers are
+// not there the log says so.
+TEST_F(Crashes, APedestrianHitIsToldToTheTraffic) {
+    {
+        LogCapture log;
+        other->SetTag("TrafficHuman");
+        TickSeconds(2.1f);
+        Counted(Vehicle::kLayerPedestrian);
+        EXPECT_TRUE(log.Contains("pedestrians are not yet available"));
+    }
+    Hearer* hearer = GameObject::Create("Hearer")->AddComponent<Hearer>();
+    Events<PedestrianHit>::Subscribe<&Hearer::OnHit>(hearer);
+    struct Row { const char* tag; int layer; bool heard, crossing; };
+    const Row rows[] = {{"TrafficHuman", 11, true, false}, {"HumanTrecere", 11, true, true},
+                        {"TrafficHuman", 0, false, false}, {"Untagged", 11, false, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tag);
+        SCOPED_TRACE(r.layer);
+        hearer->hits.clear();
+        other->SetTag(r.tag);
+        TickSeconds(2.1f);
+        Counted(r.layer);
+        ASSERT_EQ(hearer->hits.size(), r.heard ? 1u : 0u);
+        if (!r.heard) continue;
+        EXPECT_EQ(hearer->hits[0].vehicle, v);
+        EXPECT_EQ(hearer->hits[0].touched, other);
+        EXPECT_EQ(hearer->hits[0].at_crossing, r.crossing);
+    }
+}
+
+// A truck that takes a load of wood earns the wood-haul achievement; a
+// tractor does not. Without the games services the log says so.
+TEST_F(World, ATruckLoadingWoodEarnsItsAchievement) {
+    ServicePoint("point_wood", {0, 0, 40});
+    Hearer* hearer = GameObject::Create("Hearer")->AddComponent<Hearer>();
+    Vehicle* truck = Spawn("truck0", {-60, 0.05f, 0});
+    Tick();
+    for (Vehicle* driver : {v, truck}) {
+        SCOPED_TRACE(driver->veh_id);
+        Trailer* t = Machine(24, {-40, 0, 0});
+        t->Logs = GameObject::Create("Logs", t->transform());
+        driver->trailer = t;
+        LogCapture log;
+        driver->transform()->SetPosition({0, 0.05f, 40});
+        driver->rigidbody->SetVelocity(Vector3::zero());
+        Tick(3);
+        ASSERT_TRUE(t->wood_loaded);
+        EXPECT_EQ(log.Contains("achievements: not yet available; 'wood by truck'"), driver == truck);
+        driver->transform()->SetPosition({driver == v ? 0.0f : -60.0f, 0.05f, 0});
+        Tick(3);
+    }
+    Events<AchievementEarned>::Subscribe<&Hearer::OnAchievement>(hearer);
+    Trailer* t = Machine(24, {-40, 0, 0});
+    truck->trailer = t;
+    truck->transform()->SetPosition({0, 0.05f, 40});
+    Tick(3);
+    ASSERT_EQ(hearer->achievements.size(), 1u);
+    EXPECT_EQ(hearer->achievements[0].achievement, Achievement::WoodByTruck);
+}
+
+// Animators are not in the engine yet: the wipers say so in the log.
+TEST_F(World, WipersAreNotYetAnimated) {
+    LogCapture log;
+    v->WiperSwitch();
+    EXPECT_TRUE(v->wipers_on);
+    EXPECT_TRUE(log.Contains("animations: not yet available"));
 }
 
 // ------------------------------------------------------------ working

@@ -3,9 +3,9 @@
 // the global operator new, so it lives on its own.
 #include "cameras/CameraTestRig.h"
 #include "cameras/Minimap.h"
-#include "cameras/RearCameraDelayer.h"
 #include "cameras/RouteLine.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "vehicles/RearCameraDelayer.h"
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cameras/MinimapFarm.h"
+#include "fieldwork/MinimapFarm.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 

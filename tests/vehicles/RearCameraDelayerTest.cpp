@@ -1,9 +1,9 @@
-#include "cameras/RearCameraDelayer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/scene/Camera.h"
+#include "vehicles/RearCameraDelayer.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>

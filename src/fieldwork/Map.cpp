@@ -1,7 +1,7 @@
-#include "gameplay/Map.h"
+#include "fieldwork/Map.h"
+#include "fieldwork/Farm.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
-#include "fieldwork/Farm.h"
 
 namespace furrow {
 

@@ -1,4 +1,4 @@
-#include "cameras/RearCameraDelayer.h"
+#include "vehicles/RearCameraDelayer.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/scene/Camera.h"
 
