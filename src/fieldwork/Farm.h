@@ -6,8 +6,8 @@
 // Status: 0 unploughed, 1 ploughed, 2 sown, 3 sprayed, 4 ready.
 // Seed type: -1 none, 0 wheat, 1 corn, 2 sunflower, 3 oat.
 // The field's id is its index in the map's `farms` and the suffix of its keys.
-#include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
+#include "vehicles/WorkField.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ class Plant;
 class Texture2D;
 struct Prefab;
 
-class Farm : public Behaviour {
+class Farm : public WorkField {
 public:
     static constexpr int kFullCount = 55000;        // painted pixels that make 100 %
     static constexpr int kSmallGrid = 38;           // plants per side
@@ -34,10 +34,9 @@ public:
     static constexpr float kTimeToGrow = 20.0f;
     static constexpr int kTextureSize = 256;
 
+    // farm_id, farm_price and auto_drive_waypoints: see WorkField.
     Ref<Session> main;
-    int farm_id = 0;
     Ref<GameObject> field;                      // ground mesh; its material takes "_Control"
-    int farm_price = 50000;
     std::shared_ptr<Texture2D> targetTexture;   // as set in the scene
     std::shared_ptr<Texture2D> tmpTexture;      // the working texture painted at run time
     std::vector<std::uint8_t> fileData;         // bytes last read from the ground file
@@ -45,7 +44,6 @@ public:
     int paintedPixels = 0;
     bool resetOnce = false;
     bool big_farm = false;
-    Ref<Transform> auto_drive_waypoints;
     // size x size plants, row i, column j at plants[i * size + j].
     std::vector<Ref<Plant>> plants;
     Ref<Transform> wheat_parent_pos;
@@ -70,6 +68,9 @@ public:
     bool test_cut_all = false;
 
     // Persistent state of this field (through Level).
+    // The field a vehicle stands on, or null.
+    static Farm* Of(WorkField* f) { return dynamic_cast<Farm*>(f); }
+
     int Status() const;
     void SetStatus(int s) const;
     int SeedType() const;

@@ -6,7 +6,6 @@
 #include "platform/core/Config.h"
 #include "platform/physics/Collider.h"
 #include "session/Session.h"
-#include "vehicles/Vehicle.h"
 
 namespace furrow {
 
@@ -25,8 +24,7 @@ void Plow::Start() {
 }
 
 void Plow::StartAction() {
-    Vehicle* v = vehicle.get();
-    if (Farm* f = v ? v->current_farm.get() : nullptr; f && f->Status() == 0) StampField(*f, 0, plow_width, main.get());
+    if (Farm* f = VehicleFarm(); f && f->Status() == 0) StampField(*f, 0, plow_width, main.get());
     SetTwistLimits(work_high_twist, work_low_twist);
 }
 

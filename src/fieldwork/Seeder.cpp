@@ -25,8 +25,7 @@ void Seeder::Start() {
 }
 
 void Seeder::StartAction() {
-    Vehicle* v = vehicle.get();
-    if (Farm* f = v ? v->current_farm.get() : nullptr; f && f->Status() == 1) {
+    if (Farm* f = VehicleFarm(); f && f->Status() == 1) {
         int seed = f->SeedType();
         if (seed >= 0 && seed <= 3) {
             StampField(*f, 1, seed_width, main.get());

@@ -5,7 +5,6 @@
 #include "platform/core/Config.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "session/Session.h"
-#include "vehicles/Vehicle.h"
 
 namespace furrow {
 
@@ -25,8 +24,7 @@ void Sprayer::Start() {
 }
 
 void Sprayer::StartAction() {
-    Vehicle* v = vehicle.get();
-    if (Farm* f = v ? v->current_farm.get() : nullptr; f && f->Status() == 2) StampField(*f, 0, kBrush, main.get());
+    if (Farm* f = VehicleFarm(); f && f->Status() == 2) StampField(*f, 0, kBrush, main.get());
     for (auto& p : spray_particles)
         if (ParticleSystem* ps = p.get(); ps && !ps->isPlaying()) ps->Play();
     SetTwistLimits(work_high_twist, work_low_twist);

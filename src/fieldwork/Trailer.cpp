@@ -3,7 +3,6 @@
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Plant.h"
-#include "fieldwork/Point.h"
 #include "fieldwork/TrailerAttach.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -22,6 +21,7 @@
 #include "session/Session.h"
 #include "session/Tutorial.h"
 #include "vehicles/MachineAnimations.h"
+#include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
@@ -402,6 +402,11 @@ void Trailer::HarvestPlant(Plant& p, int& number_of_plants) {
     ++number_of_plants;
     v->combine_harvest_progress += 1;
     if (v->combine_harvest_progress < v->combine_capacity) TakePlantToStage(p, Plant::kCut);
+}
+
+Farm* Trailer::VehicleFarm() const {
+    Vehicle* v = vehicle.get();
+    return v ? Farm::Of(v->current_farm.get()) : nullptr;
 }
 
 bool Trailer::VehicleWorks() const {

@@ -5,8 +5,8 @@
 // (TrailerAttach). Grain trailers (ids 13, 14, 25) take grain from a combine
 // at its unloading point and sell it unit by unit at a sell point; trailers
 // also sell a load of wood or hay at the wood sell point.
-#include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
+#include "vehicles/Implement.h"
 #include <string>
 #include <vector>
 
@@ -26,7 +26,7 @@ class Vehicle;
 class VehicleLight;
 class WheelCollider;
 
-class Trailer : public Behaviour {
+class Trailer : public Implement {
 public:
     static constexpr float kTickSeconds = 0.1f;     // loading and selling step
     static constexpr int kGrainPrice = 50;          // per unit, whatever the crop
@@ -35,13 +35,12 @@ public:
     static constexpr float kIconHeight = 1005;
 
     Ref<Transform> center_of_trailer;       // working point of an implement
-    bool isHeader = false;
     Ref<CharacterJoint> trailer_joint;      // made on the vehicle when hitched
-    Ref<GameObject> trailer_collider;
-    std::vector<Ref<ParticleSystem>> dust;
+    // trailer_id, isHeader, trailer_collider, dust, animator, open_animation,
+    // close_animation, the lamps, percent_loaded, Logs, Hays, wood_loaded:
+    // see Implement.
     bool play_dust = false;
     Ref<Vehicle> vehicle;
-    int trailer_id = 0;
     Ref<GameObject> info_plate;
     Vector3 swing_axis{0, 0, 0};
     float swing_limit1 = 0;
@@ -49,14 +48,6 @@ public:
     float high_twist = 0;
     float low_twist = 0;
     Ref<GameObject> foot;
-    Ref<Animator> animator;
-    std::string open_animation;
-    std::string close_animation;
-    Ref<VehicleLight> stops;
-    Ref<VehicleLight> blinkers_left;
-    Ref<VehicleLight> blinkers_right;
-    Ref<VehicleLight> rear_lights;
-    Ref<VehicleLight> pozitii_spate;
     std::vector<Ref<ParticleSystem>> wheels_smoke;
     std::vector<Ref<Transform>> rotable_wheels_L;
     std::vector<Ref<Transform>> rotable_wheels_R;
@@ -69,7 +60,6 @@ public:
     // proportion to them (0: its wheels only roll).
     float wheel_brake_torque = 0;
     int plant_type = 0;
-    float percent_loaded = 0;
     Ref<Vehicle> combine;
     bool unload_from_combine = false;
     float last_update_unload = 0;
@@ -78,17 +68,15 @@ public:
     Ref<Point> current_point;
     Ref<GameObject> pamant_bena;            // the load heap
     Vector3 init_pos_pamant{};
-    Ref<GameObject> Logs;
-    Ref<GameObject> Hays;
-    bool wood_loaded = false;
     std::string icon_minimap;               // resource path of the minimap icon
     Ref<GameObject> icon_minimap_instance;
 
     void Attach(Vehicle* m_vehicle);
-    void Detach();
+    void Detach() override;
     float LoadPercent() const { return trailer_load_capacity > 0 ? percent_loaded / trailer_load_capacity : 0.0f; }
-    virtual void StartAction() {}
-    virtual void StopAction() {}
+
+    // The machine hitched to a vehicle, or null.
+    static Trailer* Of(Implement* i) { return dynamic_cast<Trailer*>(i); }
 
     // Kinds by roster id.
     static bool IsGrainTrailer(int id);
@@ -122,6 +110,8 @@ protected:
     Farm* TrackFieldEnter(Collider& other);
     // Takes a plant to stage s: shows it and writes its stage.
     static void TakePlantToStage(Plant& p, int s);
+    // The field the towing vehicle stands on, or null.
+    Farm* VehicleFarm() const;
     // One stamp of the painter on the vehicle's field at the working point.
     void StampField(Farm& farm, int color_id, int width, Session* main);
     // A header cuts a plant into the combine's tank (a full tank leaves it standing).

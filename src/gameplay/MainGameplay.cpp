@@ -124,7 +124,7 @@ Vehicle* MainGameplay::CurrentVehicle() const {
 
 Farm* MainGameplay::CurrentFarm() const {
     Vehicle* v = CurrentVehicle();
-    return v ? v->current_farm.get() : nullptr;
+    return v ? Farm::Of(v->current_farm.get()) : nullptr;
 }
 
 VehicleController* MainGameplay::CurrentAdapter() const {
@@ -660,13 +660,13 @@ void MainGameplay::RefreshWorkProgress(Vehicle* v) {
     }
     bool set = false;
     float value = 0;
-    Trailer* t = v->trailer.get();
+    Trailer* t = Trailer::Of(v->trailer.get());
     if (v->isCombine()) {
         value = v->GetCombineProgress();
         set = true;
     } else if (v->working) {
         if (bar) bar->gameObject()->SetActive(true);
-        if (Farm* f = v->current_farm.get()) {
+        if (WorkField* f = v->current_farm.get()) {
             value = static_cast<float>(Level::GetFarmPaintedPixels(f->farm_id) * 100 / kFullPixels) * 0.01f;
             set = true;
         } else {
@@ -772,7 +772,7 @@ void MainGameplay::showWorkButton(bool ok) {
     Vehicle* v = CurrentVehicle();
     UISprite* chosen = nullptr;
     if (ok && v) {
-        Trailer* t = v->trailer.get();
+        Implement* t = v->trailer.get();
         int id = t ? t->trailer_id : -1;
         if (v->isTractor && t) {
             if (id >= 10 && id <= 12) chosen = work_button_sprite2.get();

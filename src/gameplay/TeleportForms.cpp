@@ -61,7 +61,7 @@ const TeleportForms::Form* TeleportForms::Find(std::string_view word) {
 
 void TeleportForms::Place(TeleportTarget& target, const Vector3& position, float yawDegrees) {
     Transform* t = target.component().transform();
-    Trailer* hitched = target.vehicle ? target.vehicle->trailer.get() : nullptr;
+    Implement* hitched = target.vehicle ? target.vehicle->trailer.get() : nullptr;
     Vector3 localPos;
     Quaternion localRot;
     if (hitched) {

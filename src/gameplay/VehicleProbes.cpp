@@ -2,7 +2,6 @@
 // gearbox, handbrake, lights, indicators, automatic driving) and of the
 // service points' markers, and the tilt of the device it can set.
 #include "fieldwork/Farm.h"
-#include "fieldwork/Point.h"
 #include "fieldwork/Trailer.h"
 #include "gameplay/ProbedVehicle.h"
 #include "platform/core/Engine.h"
@@ -11,6 +10,7 @@
 #include "platform/core/ScenarioProbes.h"
 #include "platform/input/Input.h"
 #include "platform/vehiclephysics/Drivetrain.h"
+#include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include <charconv>

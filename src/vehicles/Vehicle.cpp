@@ -1,7 +1,4 @@
 #include "vehicles/Vehicle.h"
-#include "fieldwork/Farm.h"
-#include "fieldwork/Point.h"
-#include "fieldwork/Trailer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -29,10 +26,13 @@
 #include "session/Session.h"
 #include "session/Tutorial.h"
 #include "vehicles/AutoDrive.h"
+#include "vehicles/Implement.h"
 #include "vehicles/MachineAnimations.h"
+#include "vehicles/Point.h"
 #include "vehicles/RearCameraDelayer.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
+#include "vehicles/WorkField.h"
 
 namespace furrow {
 
@@ -228,8 +228,8 @@ void Vehicle::SetLights(const std::vector<Ref<VehicleLight>>& lights, bool on) {
         if (VehicleLight* v = l.get()) v->TurnLight(on);
 }
 
-void Vehicle::SetImplementLight(const Ref<VehicleLight> Trailer::*light, bool on) {
-    Trailer* t = trailer.get();
+void Vehicle::SetImplementLight(const Ref<VehicleLight> Implement::*light, bool on) {
+    Implement* t = trailer.get();
     if (!t || t->isHeader) return;
     if (VehicleLight* l = (t->*light).get()) l->TurnLight(on);
 }
@@ -238,17 +238,17 @@ void Vehicle::Blinkers(int dir, bool b) {
     switch (dir) {
     case -1:
         SetLights(blinkers_left, b);
-        SetImplementLight(&Trailer::blinkers_left, b);
+        SetImplementLight(&Implement::blinkers_left, b);
         break;
     case 1:
         SetLights(blinkers_right, b);
-        SetImplementLight(&Trailer::blinkers_right, b);
+        SetImplementLight(&Implement::blinkers_right, b);
         break;
     case 0:
         SetLights(blinkers_left, false);
         SetLights(blinkers_right, false);
-        SetImplementLight(&Trailer::blinkers_left, false);
-        SetImplementLight(&Trailer::blinkers_right, false);
+        SetImplementLight(&Implement::blinkers_left, false);
+        SetImplementLight(&Implement::blinkers_right, false);
         leftBlinkers = false;
         rightBlinkers = false;
         break;
@@ -313,13 +313,13 @@ void Vehicle::Headlights(int phase) {
         SetProjector(false, 0, 0);
         SetLights(low_beam, false);
         SetLights(high_beam, false);
-        SetImplementLight(&Trailer::pozitii_spate, false);
+        SetImplementLight(&Implement::pozitii_spate, false);
         break;
     case 1:
         SetProjector(true, 10, 15);
         SetLights(low_beam, true);
         SetLights(high_beam, false);
-        SetImplementLight(&Trailer::pozitii_spate, true);
+        SetImplementLight(&Implement::pozitii_spate, true);
         break;
     case 2:
         SetProjector(true, 5, 50);
@@ -357,13 +357,13 @@ void Vehicle::Blitz(bool on) {
 
 void Vehicle::RearLights(bool on) {
     SetLights(rear_lights, on);
-    SetImplementLight(&Trailer::rear_lights, on);
+    SetImplementLight(&Implement::rear_lights, on);
 }
 
 void Vehicle::StopLights(bool on) {
     brakelights = on;
     SetLights(stops, on);
-    SetImplementLight(&Trailer::stops, on);
+    SetImplementLight(&Implement::stops, on);
 }
 
 // ----------------------------------------------------------- other controls
@@ -477,9 +477,9 @@ void Vehicle::CruiseControl(bool on) {
 void Vehicle::Work(bool w) {
     VehicleController* vc = vehicleController.get();
     Drivetrain* d = vc ? vc->drivetrain() : nullptr;
-    Trailer* t = trailer.get();
+    Implement* t = trailer.get();
     if (w) {
-        Farm* f = current_farm.get();
+        WorkField* f = current_farm.get();
         if (!t || !f || Level::GetOwnedFarm(f->farm_id) != 1) return;
         if (d) d->automatic = false;
         Log::Debug("Working");
@@ -497,13 +497,13 @@ void Vehicle::Work(bool w) {
 }
 
 void Vehicle::Detach() {
-    if (Trailer* t = trailer.get()) t->Detach();
+    if (Implement* t = trailer.get()) t->Detach();
 }
 
 void Vehicle::AutoDrive() {
     furrow::AutoDrive* script = auto_drive_script.get();
     VehicleController* vc = vehicleController.get();
-    Trailer* t = trailer.get();
+    Implement* t = trailer.get();
     if (auto_driving) {
         if (script) script->Drive(false, nullptr);
         if (vc) vc->SetEnabled(true);
@@ -515,7 +515,7 @@ void Vehicle::AutoDrive() {
     if (!working) return;
     if (vc) vc->SetEnabled(false);
     if (t) SetActive(t->trailer_collider, false);
-    Farm* f = current_farm.get();
+    WorkField* f = current_farm.get();
     if (script) script->Drive(true, f ? f->auto_drive_waypoints.get() : nullptr);
     auto_driving = true;
 }
@@ -536,7 +536,7 @@ void Vehicle::LateUpdate() {
     const float kmh = vc ? vc->vehicleSpeed_Km : 0.0f;
 
     // 1. Work: the implement acts, the top speed halves.
-    Trailer* t = trailer.get();
+    Implement* t = trailer.get();
     if (working && t && current_farm) {
         t->StartAction();
         maxSpeed = init_maxSpeed * 0.5f;
@@ -676,7 +676,7 @@ void Vehicle::UpdateDust() {
             for (const Ref<ParticleSystem>& p : wheels_smoke) StopSystem(p.get());
             smoking_tyres = false;
         }
-        Trailer* t = trailer.get();
+        Implement* t = trailer.get();
         if (working && kmh > 5) {
             if (!play_dust && t) {
                 for (const Ref<ParticleSystem>& p : t->dust) PlaySystem(p.get());
@@ -706,7 +706,7 @@ void Vehicle::UpdateCombine() {
     if (!marker || isPickup) return;
     bool show = false;
     if (Vehicle* driven = m ? m->CurrentVehicle() : nullptr; driven && (driven->isTractor || driven->isOther))
-        if (const Trailer* tr = driven->trailer.get())
+        if (const Implement* tr = driven->trailer.get())
             show = tr->trailer_id == 13 || tr->trailer_id == 14 || tr->trailer_id == 25;
     if (marker->activeSelf() != show) marker->SetActive(show);
 }
@@ -791,10 +791,10 @@ bool Vehicle::CountOverlap(Collider& other, int delta) {
 
 void Vehicle::OnTriggerEnter(Collider& other) {
     if (!CountOverlap(other, 1)) return;
-    Trailer* t = trailer.get();
+    Implement* t = trailer.get();
     if (HasTag(other, "farm")) {
-        Farm* f = other.GetComponent<Farm>();
-        if (!f) f = other.GetComponentInParent<Farm>();
+        WorkField* f = other.GetComponent<WorkField>();
+        if (!f) f = other.GetComponentInParent<WorkField>();
         current_farm = f;
         if (f && Level::GetOwnedFarm(f->farm_id) != 1) Events<FieldOffered>::Raise({this, f->farm_id, f->farm_price});
         Tutorial::Advance(main.get(), TutorialEvent::FieldEntered);
@@ -811,7 +811,7 @@ void Vehicle::OnTriggerEnter(Collider& other) {
         if (p) p->Hide();
     }
     if (wood) {
-        if (t && (Trailer::IsGrainTrailer(t->trailer_id) || (t->trailer_id == 24 && t->percent_loaded == 0))) {
+        if (t && (RosterTable::CarriesGrain(t->trailer_id) || (t->trailer_id == 24 && t->percent_loaded == 0))) {
             SetActive(t->Logs, true);
             t->wood_loaded = true;
             Events<PointEntered>::Raise({this, WorldPoint::Wood, true});

@@ -25,8 +25,8 @@ class AutoDrive;
 class Axles;
 class Camera;
 class CharacterJoint;
-class Farm;
 class GameObject;
+class Implement;
 class Light;
 class Session;
 class ParticleSystem;
@@ -34,10 +34,10 @@ class Point;
 class RearCameraDelayer;
 class Rigidbody;
 class SoundController;
-class Trailer;
 class VehicleController;
 class VehicleLight;
 class WheelCollider;
+class WorkField;
 struct Prefab;
 struct Quaternion;
 
@@ -64,11 +64,11 @@ public:
     Ref<Session> main;
     int veh_id = 0;
     Ref<VehicleController> vehicleController;
-    Ref<Farm> current_farm;
+    Ref<WorkField> current_farm;
     bool isTractor = true;
     bool isOther = false;
     bool isPickup = false;
-    Ref<Trailer> trailer;
+    Ref<Implement> trailer;
     Ref<CharacterJoint> trailer_joint;
     Ref<Transform> trailer_attach;   // where a trailer's hitch trigger is met
     Ref<Transform> vehicle_attach;   // the hitch point a trailer is moved to
@@ -212,7 +212,7 @@ private:
     // Enter and exit of a world trigger, counted over this vehicle's colliders;
     // true when the trigger is entered first or left last.
     bool CountOverlap(Collider& other, int delta);
-    void SetImplementLight(const Ref<VehicleLight> Trailer::*light, bool on);
+    void SetImplementLight(const Ref<VehicleLight> Implement::*light, bool on);
     void SetLights(const std::vector<Ref<VehicleLight>>& lights, bool on);
     void UpdateIndicators();
     void UpdateDust();

@@ -4,7 +4,6 @@
 
 #include "fieldwork/CornHeader.h"
 #include "fieldwork/Plow.h"
-#include "fieldwork/Point.h"
 #include "fieldwork/Seeder.h"
 #include "fieldwork/Sprayer.h"
 #include "fieldwork/Trailer.h"
@@ -15,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 

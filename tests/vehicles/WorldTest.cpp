@@ -3,15 +3,15 @@
 #include "cameras/CamTouchExt.h"
 #include "cameras/CameraController.h"
 #include "fieldwork/Farm.h"
-#include "fieldwork/Point.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
-#include "platform/core/Log.h"
 #include "platform/vehiclephysics/SoundController.h"
 #include "session/Events.h"
 #include "session/GameEvents.h"
 #include "vehicles/AutoDrive.h"
+#include "vehicles/Point.h"
 
 using namespace furrow;
 using namespace furrow::test;

@@ -5,7 +5,6 @@
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Plow.h"
-#include "fieldwork/Point.h"
 #include "fieldwork/Trailer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyStore.h"
 #include "save/Level.h"
+#include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "fieldwork/Point.h"
+#include "vehicles/Point.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
