@@ -260,7 +260,7 @@ void Trailer::LoadingAndSelling() {
         if (now - last_update_unload > kTickSeconds) {
             if (percent_loaded > 0) {
                 percent_loaded -= 1;
-                Level::SetMoney(Level::GetMoney() + kGrainPrice);
+                Level::AddMoney(kGrainPrice);
                 move_load = true;
                 if (percent_loaded <= 0) {
                     percent_loaded = 0;
@@ -325,7 +325,7 @@ void Trailer::OnTriggerEnter(Collider& other) {
         if (Point* p = current_point.get()) p->Hide();
         if (wood_loaded) {
             wood_loaded = false;
-            Level::SetMoney(Level::GetMoney() + kWoodPrice);
+            Level::AddMoney(kWoodPrice);
             if (GameObject* g = Logs.get()) g->SetActive(false);
             if (GameObject* g = Hays.get()) g->SetActive(false);
             if (Session* mg = Session::Current()) mg->ShowPanel(HudPanel::JobDone_WoodHays);

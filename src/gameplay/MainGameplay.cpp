@@ -1199,9 +1199,8 @@ void MainGameplay::PointFuel() {
 }
 
 void MainGameplay::Refill() {
-    int money = Level::GetMoney();
-    if (money <= 1000) return;
-    Level::SetMoney(money - 1000);
+    if (Level::GetMoney() <= 1000) return;
+    Level::AddMoney(-1000);
     Parts::Play(fuel_refill_audio);
     last_update_timer = Time::time;
     refilling = true;
@@ -1213,9 +1212,7 @@ void MainGameplay::Refill() {
 void MainGameplay::UnlockCurrentFarm() {
     Farm* f = CurrentFarm();
     if (!f) return;
-    int money = Level::GetMoney();
-    if (money < f->farm_price) return;
-    Level::SetMoney(money - f->farm_price);
+    if (!Level::SpendMoney(f->farm_price)) return;
     f->UnlockFarm();
     HidePointsPanels(false);
 }

@@ -71,9 +71,7 @@ void PauseMenu::UpdatePrice() { GetPricebyID(current_vehicle); }
 
 void PauseMenu::PurchaseVehicle() {
     int price = GetPricebyID(current_vehicle);
-    int money = Level::GetMoney();
-    if (money < price) return;
-    Level::SetMoney(money - price);
+    if (!Level::SpendMoney(price)) return;
     if (Session* m = main.get()) m->SpawnVehicle(current_vehicle);
     Level::SetOwnedVehicle(current_vehicle, 1);
     if (Session* m = main.get()) m->SaveGame();

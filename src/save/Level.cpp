@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+
+#include "platform/core/Log.h"
 
 namespace furrow {
 
@@ -25,6 +28,30 @@ void Level::Key::Append(std::string_view s) {
 
 void Level::Key::Append(int v) {
     len_ = static_cast<std::size_t>(std::to_chars(buf_ + len_, buf_ + sizeof buf_, v).ptr - buf_);
+}
+
+int Level::ClampToInt(std::int64_t v, std::string_view what) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v >= lo && v <= hi) return static_cast<int>(v);
+    const int held = static_cast<int>(v < lo ? lo : hi);
+    Log::Warn("{}: {} is beyond what the game keeps; held at {}", what, v, held);
+    return held;
+}
+
+int Level::AddMoney(std::int64_t delta) {
+    // A delta beyond +-2^62 cannot overflow the sum, and any such delta
+    // saturates anyway.
+    constexpr std::int64_t kMax = std::int64_t(1) << 62;
+    delta = std::clamp(delta, -kMax, kMax);
+    const int money = ClampToInt(std::int64_t(GetMoney()) + delta, keys::money.key);
+    SetMoney(money);
+    return money;
+}
+
+bool Level::SpendMoney(std::int64_t price) {
+    if (price < 0 || GetMoney() < price) return false;
+    AddMoney(-price);
+    return true;
 }
 
 int Level::GetPlantStatus(int farm, int row, int column) {

@@ -9,6 +9,7 @@
 // prefix followed by the decimal id, no separator ("ownedvehicle13"; a
 // negative id keeps its minus sign).
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/math/Vector3.h"
@@ -42,6 +43,14 @@ public:
     // Economy and progression
     static int GetMoney() { return Get(keys::money); }
     static void SetMoney(int v) { Set(keys::money, v); }
+    // Every change of money goes through here (sales, refills, purchases):
+    // the sum is taken in 64 bits and held to what a saved int can keep, so
+    // money near the top never wraps into a debt (a clamp writes a log
+    // line). Returns the new balance.
+    static int AddMoney(std::int64_t delta);
+    // Pays a price of 0 or more when the balance covers it; false, and
+    // nothing paid, when it does not (or the price is negative).
+    static bool SpendMoney(std::int64_t price);
     static int GetTotalXP() { return Get(keys::xppoints); }
     static void SetTotalXP(int v) { Set(keys::xppoints, v); }
     static int GetFarmLevel() { return Get(keys::farmlevel); }
@@ -202,6 +211,10 @@ public:
     static int GetFbShared() { return Get(keys::fbshared); }
     static void SetFbShared(int v) { Set(keys::fbshared, v); }
     static void SetFbLogin(int v) { Set(keys::fblogin, v); }
+
+    // A 64-bit result held to the range of a saved int; a value outside it
+    // is clamped with a log line naming what it was ("money", "pixels3").
+    static int ClampToInt(std::int64_t v, std::string_view what);
 
 private:
     using IntKey = SavedKey<int>;

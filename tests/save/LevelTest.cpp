@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/store/KeyStore.h"
 #include "save/Level.h"
 #include "save/SavedKeys.h"
+#include "platform/core/Log.h"
 
 namespace furrow {
 namespace {
@@ -231,6 +233,47 @@ TEST_F(LevelTest, SharedPlantKeysReadTheLastCellSaved) {
     EXPECT_EQ(Level::GetPlantStatus(1, 2, 13), 2);   // "plantstatus1213", as (21, 3)
     EXPECT_EQ(Level::GetPlantStatus(1, 1, 5), 1);    // "plantstatus115": no other cell shares it
     EXPECT_EQ(Level::GetPlantStatus(0, 1, 12), 3);   // another field: never saved
+}
+
+// Money is summed in 64 bits and held to what a saved int keeps: a sale near
+// the top stops at the top (with a log line) instead of wrapping into a debt.
+TEST_F(LevelTest, MoneyChangesSaturateAtTheRangeOfASavedInt) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kBig = std::numeric_limits<std::int64_t>::max();
+    struct Case { int money; std::int64_t delta; int after; bool clamped; };
+    const Case cases[] = {
+        {5000, 50, 5050, false},          {5000, -1000, 4000, false},
+        {kMax - 50, 50, kMax, false},     {kMax - 10, 50, kMax, true},
+        {kMax, 5000, kMax, true},         {kMin + 10, -1000, kMin, true},
+        {-2147478749, 5000, -2147473749, false},
+        {0, kBig, kMax, true},            {0, -kBig - 1, kMin, true},
+        {kMax, -kBig - 1, kMin, true},    {kMin, kBig, kMax, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.money << " + " << c.delta);
+        Level::SetMoney(c.money);
+        LogCapture log;
+        EXPECT_EQ(Level::AddMoney(c.delta), c.after);
+        EXPECT_EQ(Level::GetMoney(), c.after);
+        EXPECT_EQ(log.Contains("money: "), c.clamped);
+    }
+}
+
+// A price is paid only when the balance covers it; a negative price is no
+// way to be paid.
+TEST_F(LevelTest, SpendingPaysOnlyWhatTheBalanceCovers) {
+    struct Case { int money; std::int64_t price; bool paid; int after; };
+    const Case cases[] = {
+        {5000, 5000, true, 0},   {5000, 5001, false, 5000}, {5000, 0, true, 5000},
+        {5000, -100, false, 5000}, {-10, 0, false, -10},
+        {std::numeric_limits<int>::max(), std::int64_t(1) << 40, false, std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.money << " - " << c.price);
+        Level::SetMoney(c.money);
+        EXPECT_EQ(Level::SpendMoney(c.price), c.paid);
+        EXPECT_EQ(Level::GetMoney(), c.after);
+    }
 }
 
 } // namespace
