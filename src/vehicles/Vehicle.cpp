@@ -32,6 +32,7 @@
 #include "vehicles/RearCameraDelayer.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleLight.h"
+#include "vehicles/VehicleParts.h"
 #include "vehicles/WorkField.h"
 
 namespace furrow {
@@ -40,28 +41,9 @@ FURROW_COMPONENT(Vehicle)
 
 namespace {
 
-constexpr float kBlinkDark = 0.65f;   // seconds of each blink cycle with the lamps dark
-constexpr float kBlinkPeriod = 1.0f;
 constexpr float kSplashPeriod = 0.5f;
+using P = VehicleParts;
 
-void Play(const Ref<AudioSource>& s) {
-    if (AudioSource* a = s.get()) a->Play();
-}
-void PlayOnce(const Ref<AudioSource>& s) {
-    if (AudioSource* a = s.get(); a && !a->isPlaying()) a->Play();
-}
-void Stop(const Ref<AudioSource>& s) {
-    if (AudioSource* a = s.get()) a->Stop();
-}
-void PlaySystem(ParticleSystem* p) {
-    if (p && !p->isPlaying()) p->Play();
-}
-void StopSystem(ParticleSystem* p) {
-    if (p) p->Stop();
-}
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.get()) g->SetActive(on);
-}
 void EnableCamera(const Ref<Camera>& c, bool on) {
     if (Camera* cam = c.get()) cam->SetEnabled(on);
 }
@@ -71,14 +53,6 @@ void StopRendering(const Ref<RearCameraDelayer>& d) {
         r->RenderOnce();
     }
 }
-bool HasTag(const Collider& c, std::string_view tag) { return c.CompareTag(tag); }
-
-// A vehicle touched a pedestrian; the traffic's walkers hear it.
-void HitPedestrian(Vehicle& v, GameObject& touched, bool atCrossing) {
-    if (Events<PedestrianHit>::Raise({&v, &touched, atCrossing}) == 0)
-        Log::Info("vehicle: pedestrians are not yet available; the hit on '{}' is not felt", touched.name());
-}
-
 } // namespace
 
 Vehicle::Vehicle() = default;
@@ -146,8 +120,8 @@ void Vehicle::Awake() {
             if (WheelCollider* w = a->frontAxle.leftWheel.get()) init_suspensionTravel = w->suspensionDistance;
     }
     if (Level::GetDeviceRange() <= 0) {
-        SetActive(shadow, false);
-        SetActive(central_cam_container, false);
+        P::SetActive(shadow, false);
+        P::SetActive(central_cam_container, false);
     }
     if (smokey_vehicle) smoke_rpm = 1000;
     if (!icon_minimap.empty()) {
@@ -167,7 +141,7 @@ void Vehicle::Start() {
     RearLights(false);
     StopLights(false);
     MachineAnimations::SetBool(wipers_anim, "ExitIdle", false);
-    SetActive(hd_weather_system, false);
+    P::SetActive(hd_weather_system, false);
     MachineAnimations::PlayStill(driver_anim, "steer");
     if (AudioSource* r = sound_reverse.get()) r->volume = 0.5f;
     last_update_crash = Time::time;
@@ -177,7 +151,7 @@ void Vehicle::Start() {
             l->clearFlags = CameraClearFlags::Skybox;
             r->clearFlags = CameraClearFlags::Skybox;
         }
-    if (isCombine()) StopSystem(unload_particles.get());
+    if (isCombine()) P::StopSystem(unload_particles.get());
 }
 
 // --------------------------------------------------------------- queries
@@ -221,156 +195,11 @@ void Vehicle::SetWheelsEnabled(bool on) {
         if (WheelCollider* w = Wheel(i)) w->SetEnabled(on);
 }
 
-// ------------------------------------------------------------------ lights
-
-void Vehicle::SetLights(const std::vector<Ref<VehicleLight>>& lights, bool on) {
-    for (const Ref<VehicleLight>& l : lights)
-        if (VehicleLight* v = l.get()) v->TurnLight(on);
-}
-
-void Vehicle::SetImplementLight(const Ref<VehicleLight> Implement::*light, bool on) {
-    Implement* t = trailer.get();
-    if (!t || t->isHeader) return;
-    if (VehicleLight* l = (t->*light).get()) l->TurnLight(on);
-}
-
-void Vehicle::Blinkers(int dir, bool b) {
-    switch (dir) {
-    case -1:
-        SetLights(blinkers_left, b);
-        SetImplementLight(&Implement::blinkers_left, b);
-        break;
-    case 1:
-        SetLights(blinkers_right, b);
-        SetImplementLight(&Implement::blinkers_right, b);
-        break;
-    case 0:
-        SetLights(blinkers_left, false);
-        SetLights(blinkers_right, false);
-        SetImplementLight(&Implement::blinkers_left, false);
-        SetImplementLight(&Implement::blinkers_right, false);
-        leftBlinkers = false;
-        rightBlinkers = false;
-        break;
-    default:
-        break;
-    }
-}
-
-void Vehicle::TurnSignals(int dir) {
-    if (hazards) Hazards();
-    if (dir == 1) {
-        Blinkers(-1, false);
-        leftBlinkers = false;
-        rightBlinkers = true;
-        y_blink_angles = Heading();
-    } else if (dir == 0) {
-        Blinkers(0, false);
-    } else if (dir == -1) {
-        Blinkers(1, false);
-        leftBlinkers = true;
-        rightBlinkers = false;
-        y_blink_angles = Heading();
-    }
-    // A cancel pending for the signal that was on must not switch off the
-    // one set now: the new signal measures its turn from here.
-    reset_blinker = false;
-    if (leftBlinkers || rightBlinkers) PlayOnce(sound_blink);
-    else Stop(sound_blink);
-}
-
-void Vehicle::Hazards() {
-    if (leftBlinkers || rightBlinkers) {
-        const bool was = hazards;
-        hazards = false;  // TurnSignals must not come back here
-        TurnSignals(0);
-        hazards = was;
-    }
-    hazards = !hazards;
-    if (hazards) PlayOnce(sound_blink);
-    else Stop(sound_blink);
-}
-
-void Vehicle::HazardLights(bool on) {
-    SetLights(blinkers_left, on);
-    SetLights(blinkers_right, on);
-}
-
-void Vehicle::SetProjector(bool on, float pitch, float farClip) {
-    GameObject* p = projection_light.get();
-    if (!p) return;
-    p->SetActive(on);
-    if (!on) return;
-    Transform* t = p->transform();
-    Vector3 e = t->localEulerAngles();
-    t->SetLocalEulerAngles(Vector3{pitch, e.y, e.z});
-    if (Light* l = p->GetComponent<Light>()) l->range = farClip;
-}
-
-void Vehicle::Headlights(int phase) {
-    switch (phase) {
-    case 0:
-        SetProjector(false, 0, 0);
-        SetLights(low_beam, false);
-        SetLights(high_beam, false);
-        SetImplementLight(&Implement::pozitii_spate, false);
-        break;
-    case 1:
-        SetProjector(true, 10, 15);
-        SetLights(low_beam, true);
-        SetLights(high_beam, false);
-        SetImplementLight(&Implement::pozitii_spate, true);
-        break;
-    case 2:
-        SetProjector(true, 5, 50);
-        SetLights(high_beam, true);
-        break;
-    default:
-        break;
-    }
-    headlight_phase = phase;
-}
-
-int Vehicle::HeadlightSwitch() {
-    switch (headlight_phase) {
-    case 0: Headlights(1); break;
-    case 1: Headlights(2); break;
-    case 2: Headlights(0); break;
-    default: break;
-    }
-    return headlight_phase;
-}
-
-void Vehicle::Blitz(bool on) {
-    if (!on) {
-        Headlights(headlight_phase);
-        return;
-    }
-    if (headlight_phase == 2) {
-        SetProjector(true, 10, 15);
-        SetLights(low_beam, true);
-    } else {
-        SetProjector(true, 5, 50);
-        SetLights(high_beam, true);
-    }
-}
-
-void Vehicle::RearLights(bool on) {
-    SetLights(rear_lights, on);
-    SetImplementLight(&Implement::rear_lights, on);
-}
-
-void Vehicle::StopLights(bool on) {
-    brakelights = on;
-    SetLights(stops, on);
-    SetImplementLight(&Implement::stops, on);
-}
-
 // ----------------------------------------------------------- other controls
 
 void Vehicle::Horn(bool on) {
-    if (on) PlayOnce(sound_horn);
-    else Stop(sound_horn);
+    if (on) P::PlayOnce(sound_horn);
+    else P::Stop(sound_horn);
 }
 
 void Vehicle::SwitchMirrors(bool on) {
@@ -411,7 +240,7 @@ void Vehicle::EngineBrake(bool on) {
         return;
     }
     engine_brake = false;
-    Stop(sound_enginebrake);
+    P::Stop(sound_enginebrake);
     if (VehicleController* vc = vehicleController.get()) vc->brakeValue = 0;
 }
 
@@ -419,11 +248,11 @@ void Vehicle::Handbrake() {
     VehicleController* vc = vehicleController.get();
     if (handbrake) {
         handbrake = false;
-        Play(sound_handbrake_off);
+        P::Play(sound_handbrake_off);
         if (vc) vc->handbrakeValue = 0;
     } else {
         handbrake = true;
-        Play(sound_handbrake_on);
+        P::Play(sound_handbrake_on);
         if (vc) vc->handbrakeValue = 1;
         cruiseControl = false;
         cruise_speed = 0;
@@ -436,7 +265,7 @@ void Vehicle::WiperSwitch() {
     MachineAnimations::SetBool(wipers_anim, "Move_Stop", !wipers_on);
 }
 
-void Vehicle::SuspensionSound() { PlayOnce(sound_suspension); }
+void Vehicle::SuspensionSound() { P::PlayOnce(sound_suspension); }
 
 void Vehicle::Repair() {
     VehicleController* vc = vehicleController.get();
@@ -507,14 +336,14 @@ void Vehicle::AutoDrive() {
     if (auto_driving) {
         if (script) script->Drive(false, nullptr);
         if (vc) vc->SetEnabled(true);
-        if (t) SetActive(t->trailer_collider, true);
+        if (t) P::SetActive(t->trailer_collider, true);
         auto_driving = false;
         if (Rigidbody* rb = rigidbody.get()) rb->SetVelocity(Vector3::zero());
         return;
     }
     if (!working) return;
     if (vc) vc->SetEnabled(false);
-    if (t) SetActive(t->trailer_collider, false);
+    if (t) P::SetActive(t->trailer_collider, false);
     WorkField* f = current_farm.get();
     if (script) script->Drive(true, f ? f->auto_drive_waypoints.get() : nullptr);
     auto_driving = true;
@@ -522,19 +351,13 @@ void Vehicle::AutoDrive() {
 
 void Vehicle::UnloadCombine(bool unload) {
     MachineAnimations::CrossFade(animator_unload_combine, unload ? "unload" : "return", 0.1f);
-    if (unload) PlaySystem(unload_particles.get());
-    else StopSystem(unload_particles.get());
+    if (unload) P::PlaySystem(unload_particles.get());
+    else P::StopSystem(unload_particles.get());
 }
 
 // ------------------------------------------------------------- frame update
 
 void Vehicle::LateUpdate() {
-    const float now = Time::time;
-    VehicleController* vc = vehicleController.get();
-    Drivetrain* d = vc ? vc->drivetrain() : nullptr;
-    Rigidbody* rb = rigidbody.get();
-    const float kmh = vc ? vc->vehicleSpeed_Km : 0.0f;
-
     // 1. Work: the implement acts, the top speed halves.
     Implement* t = trailer.get();
     if (working && t && current_farm) {
@@ -543,123 +366,89 @@ void Vehicle::LateUpdate() {
     } else {
         maxSpeed = init_maxSpeed;
     }
-    t = trailer.get();  // the implement may have let go
-
-    // 2. Brake lights.
-    const float brake = vc ? vc->brakeValue : 0.0f;
-    if (brake > 0.05f && !brakelights) {
-        StopLights(true);
-        CruiseControl(false);
-    } else if (brake <= 0.05f && brakelights) {
-        StopLights(false);
-    }
-
-    // 3. Reversing lights.
-    const int gear = d ? d->gear() : 1;
-    if (gear == 0 && !rearlights) {
-        RearLights(true);
-        rearlights = true;
-    } else if (gear != 0 && rearlights) {
-        RearLights(false);
-        rearlights = false;
-    }
-
-    // 4. Fuel: one unit per 4 s of running engine.
-    if (!engine_on) {
-        last_update_fuel = now;  // a stopped engine burns nothing and restarts a full step
-    } else if (current_fuel_left > 0 && now - last_update_fuel > kFuelStepSeconds) {
-        current_fuel_left -= 1;
-        if (current_fuel_left > 0) {
-            fuel_percent = fuel_tank_capacity > 0 ? current_fuel_left / fuel_tank_capacity : 0.0f;
-        } else if (IsDriven()) {
-            main->StartStopEngine(false);
-        } else {
-            engine_on = false;
-            SetEngineSounds(false);
-            if (vc) vc->handbrakeValue = 1;
-            Headlights(0);
-        }
-        last_update_fuel = now;
-    }
-
-    // 5. Indicators.
-    UpdateIndicators();
-
-    // 6. Exhaust.
-    if (ParticleSystem* s1 = smoke_system.get()) {
-        ParticleSystem* s2 = smoke_system2.get();
-        if (d && d->rpm() > smoke_rpm) {
-            s1->startLifetime = 3;
-            if (s1->maxParticles() != 50) s1->SetMaxParticles(50);
-            PlaySystem(s1);
-            PlaySystem(s2);
-        } else {
-            StopSystem(s1);
-            StopSystem(s2);
-        }
-    }
-
-    // 7. Signal self-cancel.
-    if (reset_blinker && now - blinker_time_off > kBlinkerCancelDelay) {
-        TurnSignals(0);
-        reset_blinker = false;
-    }
-
-    // 8. Dust.
-    UpdateDust();
-
+    lights_.FollowBrake();        // 2
+    lights_.FollowReverseGear();  // 3
+    BurnFuel();                   // 4
+    lights_.UpdateIndicators();   // 5
+    UpdateExhaust();              // 6
+    lights_.CancelAfterTurn();    // 7
+    UpdateDust();                 // 8
     // 9. Minimap marker.
     if (GameObject* icon = icon_minimap_instance.get()) {
         Vector3 p = transform()->position();
         icon->transform()->SetPosition(Vector3{p.x, kIconHeight, p.z});
     }
-
-    // 10. Engine brake.
-    if (engine_brake) {
-        if (kmh > 15) {
-            PlayOnce(sound_enginebrake);
-            if (vc) vc->brakeValue = 0.1f;
-            CruiseControl(false);
-        } else {
-            Stop(sound_enginebrake);
-            if (vc) vc->brakeValue = 0;
-        }
-    }
-
-    // 11. Top speed.
-    if (rb && !rb->isKinematic()) {
-        const Vector3 v = rb->velocity();
-        const float speed = v.magnitude();
-        if (speed >= maxSpeed) rb->SetVelocity(speed < 0.00001f ? Vector3::zero() : v / speed * maxSpeed);
-    }
-
-    // 12. Combine tank and unload marker.
-    if (isCombine()) UpdateCombine();
-
+    ApplyEngineBrake();           // 10
+    LimitTopSpeed();              // 11
+    if (isCombine()) UpdateCombine();  // 12. Tank and unload marker.
     // 13. Water.
+    const float now = Time::time;
     if (inWater && now - last_update_watersplash > kSplashPeriod) {
         last_update_watersplash = now;
         SplashWater();
     }
 }
 
-void Vehicle::UpdateIndicators() {
+// One unit per 4 s of running engine; an empty tank stops the engine (the
+// driven vehicle's through the controller, with its sound and HUD).
+void Vehicle::BurnFuel() {
     const float now = Time::time;
-    const float t = now - last_update_blinkers;
-    const bool lit = t >= kBlinkDark;
-    if (hazards) {
-        HazardLights(!leftBlinkers && !rightBlinkers ? lit : false);
-    } else if (leftBlinkers || rightBlinkers) {
-        if (!reset_blinker && Mathf::Abs(Mathf::DeltaAngle(Heading(), y_blink_angles)) > kBlinkerCancelAngle) {
-            blinker_time_off = now;
-            reset_blinker = true;
-        }
-        if (leftBlinkers) Blinkers(-1, lit);
-        else Blinkers(1, lit);
-    } else {
-        HazardLights(false);
+    if (!engine_on) {
+        last_update_fuel = now;  // a stopped engine burns nothing and restarts a full step
+        return;
     }
-    if (t >= kBlinkPeriod) last_update_blinkers = now;
+    if (current_fuel_left <= 0 || now - last_update_fuel <= kFuelStepSeconds) return;
+    current_fuel_left -= 1;
+    if (current_fuel_left > 0) {
+        fuel_percent = fuel_tank_capacity > 0 ? current_fuel_left / fuel_tank_capacity : 0.0f;
+    } else if (IsDriven()) {
+        main->StartStopEngine(false);
+    } else {
+        engine_on = false;
+        SetEngineSounds(false);
+        if (VehicleController* vc = vehicleController.get()) vc->handbrakeValue = 1;
+        Headlights(0);
+    }
+    last_update_fuel = now;
+}
+
+void Vehicle::UpdateExhaust() {
+    ParticleSystem* s1 = smoke_system.get();
+    if (!s1) return;
+    ParticleSystem* s2 = smoke_system2.get();
+    VehicleController* vc = vehicleController.get();
+    const Drivetrain* d = vc ? vc->drivetrain() : nullptr;
+    if (d && d->rpm() > smoke_rpm) {
+        s1->startLifetime = 3;
+        if (s1->maxParticles() != 50) s1->SetMaxParticles(50);
+        P::PlaySystem(s1);
+        P::PlaySystem(s2);
+    } else {
+        P::StopSystem(s1);
+        P::StopSystem(s2);
+    }
+}
+
+void Vehicle::ApplyEngineBrake() {
+    if (!engine_brake) return;
+    VehicleController* vc = vehicleController.get();
+    const float kmh = vc ? vc->vehicleSpeed_Km : 0.0f;
+    if (kmh > 15) {
+        P::PlayOnce(sound_enginebrake);
+        if (vc) vc->brakeValue = 0.1f;
+        CruiseControl(false);
+    } else {
+        P::Stop(sound_enginebrake);
+        if (vc) vc->brakeValue = 0;
+    }
+}
+
+void Vehicle::LimitTopSpeed() {
+    Rigidbody* rb = rigidbody.get();
+    if (!rb || rb->isKinematic()) return;
+    const Vector3 v = rb->velocity();
+    const float speed = v.magnitude();
+    if (speed >= maxSpeed) rb->SetVelocity(speed < 0.00001f ? Vector3::zero() : v / speed * maxSpeed);
 }
 
 void Vehicle::UpdateDust() {
@@ -669,26 +458,26 @@ void Vehicle::UpdateDust() {
     if (isOffroad || (m && m->IsRaining())) {
         if (kmh > 10) {
             if (!smoking_tyres) {
-                for (const Ref<ParticleSystem>& p : wheels_smoke) PlaySystem(p.get());
+                for (const Ref<ParticleSystem>& p : wheels_smoke) P::PlaySystem(p.get());
                 smoking_tyres = true;
             }
         } else if (smoking_tyres) {
-            for (const Ref<ParticleSystem>& p : wheels_smoke) StopSystem(p.get());
+            for (const Ref<ParticleSystem>& p : wheels_smoke) P::StopSystem(p.get());
             smoking_tyres = false;
         }
         Implement* t = trailer.get();
         if (working && kmh > 5) {
             if (!play_dust && t) {
-                for (const Ref<ParticleSystem>& p : t->dust) PlaySystem(p.get());
+                for (const Ref<ParticleSystem>& p : t->dust) P::PlaySystem(p.get());
                 play_dust = true;
             }
         } else if (play_dust) {
             if (t)
-                for (const Ref<ParticleSystem>& p : t->dust) StopSystem(p.get());
+                for (const Ref<ParticleSystem>& p : t->dust) P::StopSystem(p.get());
             play_dust = false;
         }
     } else if (smoking_tyres) {
-        for (const Ref<ParticleSystem>& p : wheels_smoke) StopSystem(p.get());
+        for (const Ref<ParticleSystem>& p : wheels_smoke) P::StopSystem(p.get());
         smoking_tyres = false;
     }
 }
@@ -762,106 +551,6 @@ void Vehicle::FixedUpdate() {
         for (int i = 0, n = WheelCount(); i < n; ++i)
             if (WheelCollider* w = Wheel(i)) w->suspensionDistance = init_suspensionTravel;
         suspensions_dir = 0;
-    }
-}
-
-// --------------------------------------------------------- triggers, crashes
-
-bool Vehicle::CountOverlap(Collider& other, int delta) {
-    // Several colliders of this vehicle can overlap one world trigger: it
-    // counts as entered with the first and as left with the last.
-    int free = -1;
-    for (int i = 0; i < kOverlapSlots; ++i) {
-        Overlap& o = overlaps_[static_cast<size_t>(i)];
-        const Collider* c = o.collider.get();
-        if (o.count > 0 && c == &other) {
-            o.count += delta;
-            if (o.count <= 0) {
-                o = Overlap{};
-                return true;
-            }
-            return false;
-        }
-        if ((o.count == 0 || !c) && free < 0) free = i;
-    }
-    if (delta < 0) return true;  // not counted (table was full): pass the exit on
-    if (free >= 0) overlaps_[static_cast<size_t>(free)] = Overlap{Ref<Collider>(&other), 1};
-    return true;
-}
-
-void Vehicle::OnTriggerEnter(Collider& other) {
-    if (!CountOverlap(other, 1)) return;
-    Implement* t = trailer.get();
-    if (HasTag(other, "farm")) {
-        WorkField* f = other.GetComponent<WorkField>();
-        if (!f) f = other.GetComponentInParent<WorkField>();
-        current_farm = f;
-        if (f && Level::GetOwnedFarm(f->farm_id) != 1) Events<FieldOffered>::Raise({this, f->farm_id, f->farm_price});
-        Tutorial::Advance(main.get(), TutorialEvent::FieldEntered);
-        return;
-    }
-    const bool wood = HasTag(other, "point_wood");
-    const bool hay = HasTag(other, "point_hay");
-    const bool gas = HasTag(other, "point_gas");
-    const bool animals = HasTag(other, "point_animals");
-    if (wood || hay || gas || animals) {
-        Point* p = other.GetComponent<Point>();
-        if (!p) p = other.GetComponentInParent<Point>();
-        current_point = p;
-        if (p) p->Hide();
-    }
-    if (wood) {
-        if (t && (RosterTable::CarriesGrain(t->trailer_id) || (t->trailer_id == 24 && t->percent_loaded == 0))) {
-            SetActive(t->Logs, true);
-            t->wood_loaded = true;
-            Events<PointEntered>::Raise({this, WorldPoint::Wood, true});
-            if (isTruck()) Achievements::Earn(Achievement::WoodByTruck);
-        }
-    } else if (hay) {
-        if (t && (t->trailer_id == 13 || t->trailer_id == 14 || (t->trailer_id == 25 && t->percent_loaded == 0))) {
-            SetActive(t->Hays, true);
-            t->wood_loaded = true;
-            Events<PointEntered>::Raise({this, WorldPoint::Hay, true});
-        }
-    } else if (gas) {
-        Events<PointEntered>::Raise({this, WorldPoint::Gas, false});
-    } else if (animals) {
-        Events<PointEntered>::Raise({this, WorldPoint::Animals, false});
-    } else if (HasTag(other, "Water")) {
-        inWater = true;
-        Events<PointEntered>::Raise({this, WorldPoint::Water, false});
-    }
-}
-
-void Vehicle::OnTriggerExit(Collider& other) {
-    if (!CountOverlap(other, -1)) return;
-    if (HasTag(other, "Water")) {
-        inWater = false;
-        Events<PointLeft>::Raise({this, WorldPoint::Water});
-        return;
-    }
-    if (HasTag(other, "point_gas") || HasTag(other, "point_animals") || HasTag(other, "point_hay") ||
-        HasTag(other, "point_wood") || HasTag(other, "point_sell")) {
-        if (Point* p = current_point.get()) p->Unhide();
-        current_point.reset();
-    }
-}
-
-void Vehicle::OnCollisionEnter(const Collision& collision) {
-    GameObject* other = collision.gameObject;
-    if (!other) return;
-    const int layer = other->layer();
-    if (layer == kLayerIgnored) return;
-    if (layer == kLayerPedestrian) {
-        if (other->CompareTag("TrafficHuman")) HitPedestrian(*this, *other, false);
-        else if (other->CompareTag("HumanTrecere")) HitPedestrian(*this, *other, true);
-    }
-    if (layer == kLayerNoCrash) return;
-    for (int i = 0; i < collision.contactCount; ++i) {
-        if (Time::time - last_update_crash <= kCrashInterval) continue;
-        last_update_crash = Time::time;
-        Events<VehicleCrashed>::Raise({this, collision.relativeVelocity.magnitude()});
-        CruiseControl(false);
     }
 }
 

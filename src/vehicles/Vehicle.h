@@ -12,6 +12,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
+#include "vehicles/VehicleContacts.h"
+#include "vehicles/VehicleLights.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -158,16 +160,18 @@ public:
     // The vehicle the game drives now is this one (same roster id).
     bool IsDriven() const;
 
-    // ---- Operations ----
-    void Blinkers(int dir, bool b);
-    void TurnSignals(int dir);
-    void Hazards();
-    void HazardLights(bool on);
-    void Headlights(int phase);
-    int HeadlightSwitch();
-    void Blitz(bool on);
-    void RearLights(bool on);
-    void StopLights(bool on);
+    // ---- Lights (VehicleLights) ----
+    void Blinkers(int dir, bool b) { lights_.Blinkers(dir, b); }
+    void TurnSignals(int dir) { lights_.TurnSignals(dir); }
+    void Hazards() { lights_.Hazards(); }
+    void HazardLights(bool on) { lights_.HazardLights(on); }
+    void Headlights(int phase) { lights_.Headlights(phase); }
+    int HeadlightSwitch() { return lights_.HeadlightSwitch(); }
+    void Blitz(bool on) { lights_.Blitz(on); }
+    void RearLights(bool on) { lights_.RearLights(on); }
+    void StopLights(bool on) { lights_.StopLights(on); }
+
+    // ---- Other operations ----
     void Horn(bool on);
     void SwitchMirrors(bool on);
     void Suspensions(bool lower);
@@ -201,35 +205,30 @@ public:
     void Start() override;
     void LateUpdate() override;
     void FixedUpdate() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
-    void OnCollisionEnter(const Collision& collision) override;
+    // World triggers and crashes (VehicleContacts).
+    void OnTriggerEnter(Collider& other) override { contacts_.TriggerEnter(other); }
+    void OnTriggerExit(Collider& other) override { contacts_.TriggerExit(other); }
+    void OnCollisionEnter(const Collision& collision) override { contacts_.CollisionEnter(collision); }
 
 private:
     Routine StopSequence();
     void SplashWater();
     void PlaceSplash(const Prefab* prefab, const Vector3& pos, const Quaternion& rot);
-    // Enter and exit of a world trigger, counted over this vehicle's colliders;
-    // true when the trigger is entered first or left last.
-    bool CountOverlap(Collider& other, int delta);
-    void SetImplementLight(const Ref<VehicleLight> Implement::*light, bool on);
-    void SetLights(const std::vector<Ref<VehicleLight>>& lights, bool on);
-    void UpdateIndicators();
     void UpdateDust();
     void UpdateCombine();
-    void SetProjector(bool on, float pitch, float farClip);
+    void BurnFuel();
+    void UpdateExhaust();
+    void ApplyEngineBrake();
+    void LimitTopSpeed();
+
+    VehicleLights lights_{*this};
+    VehicleContacts contacts_{*this};
 
     // Splash copies, reused in turn instead of piling up new ones.
     static constexpr int kSplashCopies = 16;
     std::array<Ref<GameObject>, kSplashCopies> splash_{};
     int nextSplash_ = 0;
     std::vector<ParticleSystem*> splashSystems_;  // scratch, kept to avoid allocating
-    struct Overlap {
-        Ref<Collider> collider;
-        int count = 0;
-    };
-    static constexpr int kOverlapSlots = 8;
-    std::array<Overlap, kOverlapSlots> overlaps_{};
 };
 
 } // namespace furrow

@@ -28,12 +28,16 @@ TEST(RosterTable, EveryIdNamesAPrefabOfItsKindAndId) {
         Trailer* t = go->GetComponent<Trailer>();
         EXPECT_EQ(v != nullptr, RosterTable::IsDrivable(e.id));
         EXPECT_EQ(t != nullptr, !RosterTable::IsDrivable(e.id));
-        if (v) EXPECT_EQ(v->veh_id, e.id);
-        if (t) EXPECT_EQ(t->trailer_id, e.id);
-        // By the kind flags a pickup is a combine too; its own flag tells it apart.
-        if (v) EXPECT_EQ(v->isCombine() && !v->isPickup, e.kind == MachineKind::Combine);
-        if (v) EXPECT_EQ(v->isPickup, e.kind == MachineKind::Pickup);
-        if (v) EXPECT_EQ(v->isTruck(), e.kind == MachineKind::Truck);
+        if (t) {
+            EXPECT_EQ(t->trailer_id, e.id);
+        }
+        if (v) {
+            EXPECT_EQ(v->veh_id, e.id);
+            // By the kind flags a pickup is a combine too; its own flag tells it apart.
+            EXPECT_EQ(v->isCombine() && !v->isPickup, e.kind == MachineKind::Combine);
+            EXPECT_EQ(v->isPickup, e.kind == MachineKind::Pickup);
+            EXPECT_EQ(v->isTruck(), e.kind == MachineKind::Truck);
+        }
     }
 }
 
