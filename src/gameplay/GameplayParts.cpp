@@ -5,6 +5,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/walker/Walker.h"
 #include "platform/weather/WeatherController.h"
 #include "vehicles/MachineAnimations.h"
@@ -34,6 +35,13 @@ void GameplayParts::Read(Config& cfg, const char* key, Ref<WeatherController>& o
 void GameplayParts::Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out) {
     out.reset();
     if (cfg.Raw(key)) Log::Info("gameplay: night materials are not yet available; '{}' is not used", key);
+}
+
+void GameplayParts::SetActive(const Ref<GameObject>& go, bool on) {
+    if (GameObject* g = go.get()) g->SetActive(on);
+}
+void GameplayParts::SetKinematic(Component& c, bool kinematic) {
+    if (Rigidbody* rb = c.GetComponent<Rigidbody>()) rb->SetIsKinematic(kinematic);
 }
 
 void GameplayParts::Show(const Ref<FlyPanel>& p, bool animated) {

@@ -11,6 +11,7 @@
 namespace furrow {
 
 class AudioSource;
+class Component;
 class Config;
 class FlyPanel;
 class GameObject;
@@ -30,6 +31,10 @@ public:
     static void Read(Config& cfg, const char* key, Ref<UISteeringWheel>& out);
     static void Read(Config& cfg, const char* key, Ref<WeatherController>& out);
     static void Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out);
+
+    // Objects shown and hidden, bodies held still.
+    static void SetActive(const Ref<GameObject>& go, bool on);
+    static void SetKinematic(Component& c, bool kinematic);
 
     // Sliding panels.
     static void Show(const Ref<FlyPanel>& p, bool animated);

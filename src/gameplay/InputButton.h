@@ -8,9 +8,9 @@
 //
 // "target" is the object carrying the InputController, "method" the name of
 // one of its handlers. The button is the UIButton on the same object.
+#include "gameplay/InputController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "gameplay/InputController.h"
 #include <string>
 #include <vector>
 

@@ -23,5 +23,5 @@ TEST(HudText, ClockTruncatesToMinutesInTwentyFourHours) {
         {13.999f, "13:59"}, {7.05f, "7:03"}, {7.0f, "7:00"}, {0.0f, "0:00"},
         {9.5f, "9:30"}, {23.99f, "23:59"}, {18.1f, "18:06"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MainGameplay::Clock24Text(c.hour), c.text) << c.hour;
+    for (const Case& c : cases) EXPECT_EQ(GameplayHud::Clock24Text(c.hour), c.text) << c.hour;
 }

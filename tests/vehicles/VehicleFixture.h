@@ -86,7 +86,7 @@ protected:
         m->Panel_Fuel_1 = panel("Panel_Fuel_1");
         m->Panel_Animals = panel("Panel_Animals");
         for (int i = 0; i <= 12; ++i) m->Panels_Tutorial.push_back(panel(("Tutorial" + std::to_string(i)).c_str()));
-        m->val_unlock_farm_price = GameObject::Create("Price")->AddComponent<UILabel>();
+        m->hud.val_unlock_farm_price = GameObject::Create("Price")->AddComponent<UILabel>();
         for (Vehicle* v : roster) {
             m->vehicles.emplace_back(v);
             v->main = m;

@@ -210,7 +210,7 @@ TEST_F(World, EnteringAFieldOffersItOnlyWhenNotOwned) {
     MoveTo({100, 0.05f, 60});
     EXPECT_EQ(v->current_farm.get(), other);
     EXPECT_TRUE(m->Panel_UnlockCurrentFarm->active);
-    EXPECT_EQ(m->val_unlock_farm_price->text(), "1,234,567 §");
+    EXPECT_EQ(m->hud.val_unlock_farm_price->text(), "1,234,567 §");
     EXPECT_EQ(Level::GetTutorial(), 3);
 }
 

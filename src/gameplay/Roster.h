@@ -1,0 +1,70 @@
+#pragma once
+// The roster of a game: the drivable vehicles and the implements and
+// trailers, each list in creation order, and the index of the driven
+// vehicle (`vehicles`, `machineries`, `currVehicle`; MainGameplay shows them
+// under these names). It makes them (the starting set of a first game, the
+// saved ones, a bought one), switches the driven vehicle and the wheel
+// physics of the parked ones, writes them into the save and knows where each
+// is rescued to.
+#include "platform/core/Ref.h"
+#include "session/Tutorial.h"
+#include <string>
+#include <vector>
+
+namespace furrow {
+
+class Component;
+class Map;
+class Session;
+class Trailer;
+class Transform;
+class Vehicle;
+
+class Roster {
+public:
+    explicit Roster(Session& owner) : owner_(owner) {}
+
+    std::vector<Ref<Vehicle>> vehicles;     // drivable, in creation order
+    std::vector<Ref<Trailer>> machineries;  // implements and trailers, in creation order
+    int currVehicle = 0;
+
+    // The driven vehicle, or null (empty roster, index out of range).
+    Vehicle* Current() const;
+    // The resource name of a roster id ("" for any other id).
+    static std::string GetVehicleByID(int id);
+
+    // The first game's starting set: owned in the save, then made at the
+    // map's start spawn points.
+    static void OwnStartingSet();
+    void SpawnStartingVehicles(const Map* map);
+    // Every owned vehicle and implement, where the save has it.
+    void SpawnSavedItems(const Map* map);
+    // Drives the vehicle the save drove (the first when that is not in the
+    // roster) and parks the others.
+    void DriveSavedVehicle();
+    // A bought vehicle or implement at a free purchase spot; a vehicle is
+    // driven from then on. The vehicle made, or null.
+    Vehicle* SpawnBought(int v_id, const Map* map);
+    static Transform* SearchFreeSpawnPoint(const Map* map);
+    // Wheel physics and engine sound on for the vehicle at that index, off
+    // for the parked ones (a vehicle driving itself keeps its wheels).
+    void enableDisableWheels(int machine_id);
+    // Drives the next vehicle of the list; the one now driven, or null.
+    Vehicle* SwitchToNext();
+    // Places, fuel, tanks and loads into the save, and the driven index.
+    void Save() const;
+    // Where the tutorial points the minimap: a field, a machine, a vehicle or
+    // a sell point; null when there is none.
+    Transform* TutorialDestination(TutorialTarget target, const Map* map) const;
+
+private:
+    // Puts a spawned machine where the save says; a place that is not a
+    // number sends it to its rescue point instead.
+    static void PlaceFromSave(const Map* map, Component& c, int id);
+    static Transform* RescuePointFor(const Map* map, Component& c, int id);
+    static Transform* StartSpawnPoint(const Map* map, int index);
+
+    Session& owner_;
+};
+
+} // namespace furrow
