@@ -1,72 +1,80 @@
-// The gameplay scene's cost: opening a game until play begins, one frame of
-// the opened scene with the starting set, and a save with twenty fields'
-// worth of plant keys. Headless, on an in-memory store.
+// The gameplay scene's cost, headless: opening a game until play begins, one
+// frame of the fresh first game and of the full farm (every field ripe, every
+// machine parked in the yard, the combine harvesting), and a save of the full
+// farm after a second of play, which writes what that second changed. Every
+// game plays in a temporary data folder of its own.
 #include "gameplay/MainGameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/store/KeyStore.h"
-#include "save/Level.h"
+#include "support/FullFarm.h"
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 using namespace furrow;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-MainGameplay* OpenGame(Engine& engine) {
-    KeyStore::ResetInMemory();
-    KeyStore::SetInt("tutorial", 12);
-    engine.LoadScene("Gameplay");
-    GameObject* go = GameObject::Find("MainGameplay");
-    MainGameplay* m = go ? go->GetComponent<MainGameplay>() : nullptr;
-    for (int i = 0; m && i < 600 && !m->go; ++i) engine.Tick(kDt);
-    return m;
-}
-
 void BM_OpenUntilGo(benchmark::State& state) {
     for (auto _ : state) {
-        auto engine = std::make_unique<Engine>();
-        MainGameplay* m = OpenGame(*engine);
-        if (!m || !m->go) state.SkipWithError("the game did not open");
+        bench::PlayedGame game;
+        std::string why;
+        if (!game.Open(bench::Game::Fresh, &why)) state.SkipWithError(why.c_str());
         state.PauseTiming();
-        engine.reset();
+        game.host.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenUntilGo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Frame(benchmark::State& state) {
-    Engine engine;
-    MainGameplay* m = OpenGame(engine);
-    if (!m || !m->go) {
-        state.SkipWithError("the game did not open");
+void Frames(benchmark::State& state, bench::Game which) {
+    bench::PlayedGame game;
+    std::string why;
+    if (!game.Open(which, &why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    for (int i = 0; i < 120; ++i) engine.Tick(kDt);  // past the one-shot steps
-    for (auto _ : state) engine.Tick(kDt);
+    Engine& engine = game.host->engine();
+    for (auto _ : state) game.host->Frame();
+    state.counters["objects"] = static_cast<double>(engine.objects().size());
+    state.counters["behaviours"] = static_cast<double>(engine.behaviourCount());
+    state.counters["updates"] = static_cast<double>(engine.frameVisits(kUpdateCallback));
 }
+
+void BM_Frame(benchmark::State& state) { Frames(state, bench::Game::Fresh); }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveGameWithPlantKeys(benchmark::State& state) {
-    Engine engine;
-    MainGameplay* m = OpenGame(engine);
-    if (!m || !m->go) {
-        state.SkipWithError("the game did not open");
+void BM_FullFarmFrame(benchmark::State& state) { Frames(state, bench::Game::FullFarm); }
+BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMicrosecond);
+
+// The game's save (every field's plants and ground picture, the roster) and
+// its commit, after a second of harvesting has changed plants, the combine's
+// place and its tank since the last save.
+void BM_FullFarmSave(benchmark::State& state) {
+    bench::PlayedGame game;
+    std::string why;
+    if (!game.Open(bench::Game::FullFarm, &why)) {
+        state.SkipWithError(why.c_str());
         return;
     }
+    GameObject* go = GameObject::Find("MainGameplay");
+    MainGameplay* m = go ? go->GetComponent<MainGameplay>() : nullptr;
+    if (!m) {
+        state.SkipWithError("no gameplay controller");
+        return;
+    }
+    m->SaveGame();
+    KeyStore::Commit();
     for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 60; ++i) game.host->Frame();
+        state.ResumeTiming();
         m->SaveGame();
-        // Twenty grown large fields: every cell of a 47 x 47 grid.
-        for (int farm = 0; farm < 20; ++farm)
-            for (int i = 0; i < 47; ++i)
-                for (int j = 0; j < 47; ++j) Level::SetPlantStatus(farm, i, j, 3);
         KeyStore::Commit();
     }
 }
-BENCHMARK(BM_SaveGameWithPlantKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFarmSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

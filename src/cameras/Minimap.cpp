@@ -59,11 +59,10 @@ bool Minimap::hasDestination() const {
 void Minimap::LateUpdate() {
     if (Transform* p2 = gps_player2.get()) {
         if (Transform* truck = gps_truck.get()) p2->SetPositionAndRotation(truck->position(), truck->rotation());
-    } else if (Time::unscaledTime >= next_player2_search_) {
-        // The optional marker is looked for now and then, not every frame:
-        // a search by name walks the whole scene.
-        next_player2_search_ = Time::unscaledTime + kPlayer2SearchInterval;
-        if (GameObject* g = GameObject::Find(kPlayer2Name)) gps_player2 = g->transform();
+    } else if (GameObject* g = GameObject::Find(kPlayer2Name)) {
+        // The optional marker, until it turns up (the engine finds a name
+        // without walking the scene).
+        gps_player2 = g->transform();
     }
 
     RouteLine* line = line_renderer.get();

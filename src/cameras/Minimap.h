@@ -42,8 +42,6 @@ public:
     static constexpr float kDestinationHeight = 1010;
     static constexpr float kRouteStartHeight = 1003;
     static constexpr const char* kPlayer2Name = "gps_player2";
-    // How often a missing second player marker is looked for, in seconds.
-    static constexpr float kPlayer2SearchInterval = 1;
 
     // Shows the destination marker at (x, 1010, z); the route line follows
     // from the next frame. A new destination simply moves the marker.
@@ -87,9 +85,6 @@ public:
     void Configure(Config& cfg) override;
     void Awake() override;
     void LateUpdate() override;
-
-private:
-    float next_player2_search_ = 0;
 };
 
 } // namespace furrow

@@ -12,6 +12,10 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return Engine::Get().StartRoutine(this, std::move(routine));
 }
 
+void NoteFrameCallbacks(Component* c, unsigned callbacks) {
+    if (c && c->isBehaviour()) static_cast<Behaviour*>(c)->frameCallbacks_ = callbacks & kAllFrameCallbacks;
+}
+
 void Behaviour::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
 void Behaviour::StopAllRoutines() { Engine::Get().StopRoutines(this); }
 

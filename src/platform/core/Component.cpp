@@ -32,6 +32,8 @@ void Component::Refresh() {
             if (Engine* e = Engine::Current()) e->OnBehaviourLive(static_cast<Behaviour*>(this));
         }
     } else {
+        if (isBehaviour())
+            if (Engine* e = Engine::Current()) e->OnBehaviourNotLive(static_cast<Behaviour*>(this));
         OnDisable();
     }
 }

@@ -36,10 +36,15 @@ template <typename T> struct ComponentRegistrar {
 #define FURROW_COMPONENT(Type) \
     static ::furrow::ComponentRegistrar<Type> FURROW_COMPONENT_CAT(furrow_registrar_, __LINE__){#Type};
 
+#include "platform/core/FrameCallbacks.h"
 #include <typeinfo>
 namespace furrow {
 void RegisterComponentType(const std::string& name, const std::type_info& type, ComponentRegistry::Factory f);
 template <typename T> ComponentRegistrar<T>::ComponentRegistrar(const char* name) {
-    RegisterComponentType(name, typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+    RegisterComponentType(name, typeid(T), [] {
+        std::unique_ptr<Component> c(new T());
+        NoteFrameCallbacksOf<T>(c.get());
+        return c;
+    });
 }
 } // namespace furrow

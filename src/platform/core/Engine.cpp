@@ -98,15 +98,9 @@ void Engine::Tick(float dt) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->live_ && b->started_) b->Update();
-    }
+    updates_.Run(&Behaviour::Update);
     RunRoutines();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->live_ && b->started_) b->LateUpdate();
-    }
+    lateUpdates_.Run(&Behaviour::LateUpdate);
     ProcessLoads();
     ProcessDestroys();
     for (auto& f : frameEnd_) f();
@@ -135,10 +129,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= fdt;
         Time::fixedTime += fdt;
         Time::inFixedStep = true;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b->live_ && b->started_) b->FixedUpdate();
-        }
+        fixedUpdates_.Run(&Behaviour::FixedUpdate);
         if (physics_) {
             physics_->Step(fdt);
             physics_->DeliverCallbacks();
@@ -242,6 +233,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent, bool activ
     go->engineIndex_ = objects_.size();
     go->sceneHandle_ = activeScene_;
     objects_.push_back(go);
+    AddName(go);
     if (parent) go->transform()->SetParent(parent, false);
     if (activate) Activate(go);
     return go;
@@ -260,12 +252,70 @@ void Engine::OnComponentAwake(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     if (!b->listed_) {
         b->listed_ = true;
+        b->awakeOrder_ = nextAwakeOrder_++;
         behaviours_.push_back(b);
     }
 }
 
 void Engine::OnBehaviourLive(Behaviour* b) {
     if (!b->started_) pendingStart_.push_back(b);
+    if (b->frameCallbacks_ & kFixedUpdateCallback) fixedUpdates_.Insert(b);
+    if (b->frameCallbacks_ & kUpdateCallback) updates_.Insert(b);
+    if (b->frameCallbacks_ & kLateUpdateCallback) lateUpdates_.Insert(b);
+}
+
+void Engine::OnBehaviourNotLive(Behaviour* b) {
+    if (b->frameCallbacks_ & kFixedUpdateCallback) fixedUpdates_.Erase(b);
+    if (b->frameCallbacks_ & kUpdateCallback) updates_.Erase(b);
+    if (b->frameCallbacks_ & kLateUpdateCallback) lateUpdates_.Erase(b);
+}
+
+size_t Engine::frameVisits(FrameCallback callback) const {
+    switch (callback) {
+    case kFixedUpdateCallback: return fixedUpdates_.items.size();
+    case kUpdateCallback: return updates_.items.size();
+    case kLateUpdateCallback: return lateUpdates_.items.size();
+    default: return 0;
+    }
+}
+
+void Engine::CallbackList::Insert(Behaviour* b) {
+    // Most behaviours come live in the order they woke: the end is the place.
+    size_t at = items.size();
+    if (!items.empty() && items.back()->awakeOrder_ > b->awakeOrder_)
+        at = static_cast<size_t>(std::lower_bound(items.begin(), items.end(), b->awakeOrder_,
+                                                  [](const Behaviour* x, uint64_t o) { return x->awakeOrder_ < o; }) -
+                                 items.begin());
+    if (at < items.size() && items[at] == b) return;
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), b);
+    changed = running;
+}
+
+void Engine::CallbackList::Erase(Behaviour* b) {
+    auto it = std::lower_bound(items.begin(), items.end(), b->awakeOrder_,
+                               [](const Behaviour* x, uint64_t o) { return x->awakeOrder_ < o; });
+    if (it == items.end() || *it != b) return;
+    items.erase(it);
+    changed = running;
+}
+
+void Engine::CallbackList::Run(void (Behaviour::*callback)()) {
+    running = true;
+    changed = false;
+    for (next = 0; next < items.size();) {
+        Behaviour* b = items[next++];
+        lastVisited = b->awakeOrder_;
+        if (b->started_) (b->*callback)();
+        if (changed) {
+            // One that came live behind the pass waits for the next frame, as
+            // it would have had it been live all along.
+            changed = false;
+            next = static_cast<size_t>(std::upper_bound(items.begin(), items.end(), lastVisited,
+                                                        [](uint64_t o, const Behaviour* x) { return o < x->awakeOrder_; }) -
+                                       items.begin());
+        }
+    }
+    running = false;
 }
 
 void Engine::OnGameObjectDeactivated(GameObject* go) {
@@ -352,9 +402,35 @@ void Engine::DestroyTree(GameObject* root) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
 }
 
+void Engine::AddName(GameObject* go) {
+    auto it = byName_.find(std::string_view(go->name_));
+    if (it == byName_.end()) it = byName_.emplace(go->name_, std::vector<GameObject*>{}).first;
+    go->nameIndex_ = it->second.size();
+    it->second.push_back(go);
+}
+
+void Engine::RemoveName(GameObject* go) {
+    auto it = byName_.find(std::string_view(go->name_));
+    if (it == byName_.end()) return;
+    auto& list = it->second;
+    size_t i = go->nameIndex_;
+    if (i >= list.size() || list[i] != go) return;
+    list[i] = list.back();
+    list[i]->nameIndex_ = i;
+    list.pop_back();
+    if (list.empty()) byName_.erase(it);
+}
+
+void Engine::Renamed(GameObject* go, std::string name) {
+    RemoveName(go);
+    go->name_ = std::move(name);
+    AddName(go);
+}
+
 void Engine::UnregisterObject(GameObject* go) {
     size_t i = go->engineIndex_;
     if (i >= objects_.size() || objects_[i] != go) return;
+    RemoveName(go);
     objects_[i] = objects_.back();
     objects_[i]->engineIndex_ = i;
     objects_.pop_back();
@@ -373,15 +449,18 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 GameObject* Engine::Find(std::string_view name) const {
     size_t slash = name.find('/');
     if (slash != std::string_view::npos) {
-        std::string_view first = name.substr(0, slash);
-        for (GameObject* go : objects_)
-            if (!go->transform()->parent() && go->activeInHierarchy() && go->name() == first)
+        auto roots = byName_.find(name.substr(0, slash));
+        if (roots == byName_.end()) return nullptr;
+        for (GameObject* go : roots->second)
+            if (!go->transform()->parent() && go->activeInHierarchy())
                 if (Transform* t = go->transform()->Find(name.substr(slash + 1)))
                     if (t->gameObject()->activeInHierarchy()) return t->gameObject();
         return nullptr;
     }
-    for (GameObject* go : objects_)
-        if (go->activeInHierarchy() && go->name() == name) return go;
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* go : it->second)
+        if (go->activeInHierarchy()) return go;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 //   trigger/collision callbacks) -> pending Starts -> Update -> routines ->
 //   LateUpdate -> scene loads -> deferred destroys -> frame-end hooks (store
 //   commit) -> input end of frame.
+#include "platform/core/FrameCallbacks.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace furrow {
@@ -96,10 +98,14 @@ public:
     // Internal: called by components.
     void OnComponentAwake(Component* c);
     void OnBehaviourLive(Behaviour* b);
+    void OnBehaviourNotLive(Behaviour* b);
     void OnGameObjectDeactivated(GameObject* go);
+    void Renamed(GameObject* go, std::string name);
 
     // Number of behaviours known to the engine (for stats and tests).
     size_t behaviourCount() const { return behaviours_.size(); }
+    // Live behaviours the frame visits for one callback (a FrameCallback bit).
+    size_t frameVisits(FrameCallback callback) const;
 
 private:
     struct RoutineEntry {
@@ -109,6 +115,20 @@ private:
         Routine::Handle handle;
         bool running = false;
         bool cancelled = false;
+    };
+    // The live behaviours that define one per-frame callback, in the order
+    // they woke (the order of every frame's calls). A pass visits them in
+    // that order; when items come or go in the middle of it, the pass goes
+    // on with the first one that woke after the one it visited last.
+    struct CallbackList {
+        std::vector<Behaviour*> items;
+        size_t next = 0;
+        uint64_t lastVisited = 0;
+        bool running = false;
+        bool changed = false;
+        void Insert(Behaviour* b);
+        void Erase(Behaviour* b);
+        void Run(void (Behaviour::*callback)());
     };
     struct PendingLoad {
         std::string name;
@@ -133,8 +153,18 @@ private:
     void UnregisterObject(GameObject* go);
 
     std::vector<GameObject*> objects_;
+    // The objects of each name, so that a search by name never walks the scene.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    void AddName(GameObject* go);
+    void RemoveName(GameObject* go);
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> pendingStart_;
+    CallbackList fixedUpdates_, updates_, lateUpdates_;
+    uint64_t nextAwakeOrder_ = 1;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
     std::vector<PendingLoad> pendingLoads_;

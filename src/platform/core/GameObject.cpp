@@ -20,6 +20,14 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Find(std::string_view name) { return Engine::Get().Find(name); }
 
+void GameObject::SetName(std::string n) {
+    if (n == name_) return;
+    Engine* e = Engine::Current();
+    bool listed = e && engineIndex_ < e->objects().size() && e->objects()[engineIndex_] == this;
+    if (listed) e->Renamed(this, std::move(n));
+    else name_ = std::move(n);
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (GameObject* go : Engine::Get().objects())
         if (go->activeInHierarchy() && go->tag_ == tag) return go;

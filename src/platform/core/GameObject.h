@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/FrameCallbacks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include <memory>
@@ -27,7 +28,7 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -49,6 +50,7 @@ public:
     template <typename T, typename... A> T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* p = c.get();
+        NoteFrameCallbacksOf<T>(p);
         Attach(std::move(c));
         return p;
     }
@@ -97,6 +99,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     int sceneHandle_ = 0;
     size_t engineIndex_ = 0;
+    size_t nameIndex_ = 0;            // place among the engine's objects of the same name
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
