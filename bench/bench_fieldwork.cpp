@@ -1,5 +1,7 @@
 // Fieldwork costs: one ground stamp, the harvest count of a large field, a
-// frame of twenty growing fields and building a large field's plant grid.
+// frame of twenty growing fields, building a large field's plant grid, and
+// the longest frame while a large field's grid is built (at sowing, where it
+// replaces the previous crop's, and at the opening of a ready field).
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Plant.h"
@@ -12,6 +14,8 @@
 #include "platform/store/KeyStore.h"
 #include "save/Level.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -129,6 +133,52 @@ void BM_InitPlantsLargeField(benchmark::State& state) {
     state.counters["plants"] = static_cast<double>(f->plants.size());
 }
 BENCHMARK(BM_InitPlantsLargeField)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The frames from the start of a large field's grid build: the longest one
+// (milliseconds, whole engine frame with its physics step) and how many
+// frames the build took. `sowing`: the grid replaces a previous crop's, built
+// from inside a frame as a completed sowing does; otherwise the field opens
+// ready (status 4, some plants saved cut) as at the opening of a game.
+void BM_WorstFrameBuildingLargeGrid(benchmark::State& state) {
+    const bool sowing = state.range(0) == 1;
+    double worst = 0, calm = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World w;
+        Farm* f = nullptr;
+        if (sowing) {
+            f = w.Field(0, true, 1, 0, 0);
+            w.Tick(40);  // the previous crop's grid is up
+            Level::SetSeedType(0, 1);
+        } else {
+            for (int i = 0; i < 47; i += 3) Level::SetPlantStatus(0, i, i, 4);
+            f = w.Field(0, true, 4, 0, 3);
+        }
+        state.ResumeTiming();
+        int built = -1;
+        for (int n = 0; n < 40; ++n) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (sowing && n == 0) f->InitPlantsOnFarm();
+            w.Tick();
+            double ms = Ms(std::chrono::steady_clock::now() - t0);
+            worst = std::max(worst, ms);
+            if (built < 0 && f->plants.size() == 47u * 47u &&
+                std::all_of(f->plants.begin(), f->plants.end(), [](const Ref<Plant>& p) { return p.get() != nullptr; }))
+                built = n + 1;
+        }
+        // A frame of the same world once the grid stands, for comparison.
+        auto t0 = std::chrono::steady_clock::now();
+        w.Tick();
+        calm = std::max(calm, Ms(std::chrono::steady_clock::now() - t0));
+        frames = built;
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["built_frame_ms"] = calm;
+    state.counters["frames_to_build"] = frames;
+}
+BENCHMARK(BM_WorstFrameBuildingLargeGrid)->Arg(0)->Arg(1)->ArgName("sowing")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
