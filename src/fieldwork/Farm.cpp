@@ -214,11 +214,18 @@ void Farm::InitPlantsOnFarm() {
             if (!p) continue;
             p->StaticPlants(ready);
             if (!ready) continue;
-            int m = Level::GetPlantStatus(farm_id, i, j);  // absent or 0 read as ripe
+            int m = SavedStage(i, j);
             p->stage = m;
             p->SetActivePlant(m);
             if (m == Plant::kCut) found_cut_plant = true;
         }
+}
+
+// On a ready field a plant is either cut or standing ripe. What a save wrote
+// for a standing plant is whatever stage it last took (0 to 2 while it grew,
+// -1 when it was saved before its first frame): all of them stand ripe.
+int Farm::SavedStage(int i, int j) const {
+    return Level::GetPlantStatus(farm_id, i, j) == Plant::kCut ? Plant::kCut : Plant::kRipe;
 }
 
 void Farm::InstancePlantsOnebyOne(Transform* parent, const Prefab* plantTemplate, int size, float distance) {

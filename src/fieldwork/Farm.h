@@ -127,6 +127,8 @@ private:
     // none or it does not decode (then it is moved aside).
     bool LoadGroundFile();
     void DestroyGrid();
+    // The stage a plant of a ready field is restored with: cut or ripe.
+    int SavedStage(int i, int j) const;
     static constexpr int kNoStage = -100;
     int gridSize_ = 0;
     int gridShown_ = kNoStage;  // the stage every plant of the grid shows, if one

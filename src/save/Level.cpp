@@ -13,10 +13,12 @@ Level::Key::Key(std::string_view prefix, int id) {
     Append(id);
 }
 
-Level::Key::Key(std::string_view prefix, int a, int b, int c) {
+Level::Key::Key(std::string_view prefix, int a, int b, int c, char sep) {
     Append(prefix);
     Append(a);
+    if (sep) buf_[len_++] = sep;
     Append(b);
+    if (sep) buf_[len_++] = sep;
     Append(c);
 }
 
@@ -56,7 +58,9 @@ bool Level::SpendMoney(std::int64_t price) {
 
 int Level::GetPlantStatus(int farm, int row, int column) {
     const IntKey& k = keys::plantstatus;
-    return SavedKeys::ReadInt(PlantStatusKey(farm, row, column), k.def, k.form);
+    Key key = PlantStatusKey(farm, row, column);
+    if (KeyStore::HasKey(key)) return SavedKeys::ReadInt(key, k.def, k.form);
+    return SavedKeys::ReadInt(OldPlantStatusKey(farm, row, column), k.def, k.form);
 }
 
 void Level::SetPlantStatus(int farm, int row, int column, int v) {

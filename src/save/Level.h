@@ -20,19 +20,21 @@ namespace furrow {
 
 class Level {
 public:
-    // A key built on the stack from a prefix and decimal ids, no separator.
+    // A key built on the stack from a prefix and decimal ids, with no
+    // separator or with `sep` between the three ids.
     class Key {
     public:
         Key(std::string_view prefix, int id);
-        Key(std::string_view prefix, int a, int b, int c);
+        Key(std::string_view prefix, int a, int b, int c, char sep = '\0');
         operator std::string_view() const { return {buf_, len_}; }
 
     private:
-        // Room for the longest prefix and three ids of eleven characters.
+        // Room for the longest prefix, three ids of eleven characters and
+        // two separators.
         static constexpr std::size_t kPrefixMax = 30;
         void Append(std::string_view s);
         void Append(int v);
-        char buf_[kPrefixMax + 3 * 11];
+        char buf_[kPrefixMax + 3 * 11 + 2];
         std::size_t len_ = 0;
     };
 
@@ -69,14 +71,21 @@ public:
     static void SetFarmPaintedPixels(int farm, int v) { Set(keys::pixels, farm, v); }
     static void SetProgressFarm(int farm, int v) { Set(keys::farmprogress, farm, v); }
 
-    // One plant of a grown field: "plantstatus" + field + row + column. The
-    // ids run together, so cells can share a key (1, 1, 12 and 1, 11, 2 are
-    // both "plantstatus1112"); saved games use exactly this form. Absent
-    // reads 3 (ripe), and so does a stored 0.
+    // One plant of a grown field: "plantstatus" + field + "_" + row + "_" +
+    // column ("plantstatus1_1_12"), a key of its own for every cell.
+    // Games saved before ran the ids together ("plantstatus1112"), so that
+    // cells could share a key (1, 1, 12 and 1, 11, 2); a cell without a key
+    // of the new form reads that one, as those games did. Absent reads 3
+    // (ripe), and so does a stored 0.
+    static constexpr char kPlantCellSeparator = '_';
     static Key PlantStatusKey(int farm, int row, int column) {
+        return Key(keys::plantstatus.key, farm, row, column, kPlantCellSeparator);
+    }
+    static Key OldPlantStatusKey(int farm, int row, int column) {
         return Key(keys::plantstatus.key, farm, row, column);
     }
     static int GetPlantStatus(int farm, int row, int column);
+    // Writes the new form only.
     static void SetPlantStatus(int farm, int row, int column, int v);
 
     // Vehicles and implements, by roster id

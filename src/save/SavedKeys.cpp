@@ -30,11 +30,22 @@ bool AreIds(std::string_view s, int n) {
     return false;
 }
 
+// n ids with one "_" between each two, as the plant cells write them now.
+bool AreSeparatedIds(std::string_view s, int n) {
+    for (int k = 0; k < n - 1; ++k) {
+        std::size_t at = s.find('_');
+        if (at == std::string_view::npos || !IsId(s.substr(0, at))) return false;
+        s.remove_prefix(at + 1);
+    }
+    return IsId(s);
+}
+
 bool Matches(const SavedKeyInfo& row, std::string_view key) {
     if (row.form == KeyForm::Plain) return key == row.key;
     if (!key.starts_with(row.key)) return false;
     std::string_view ids = key.substr(row.key.size());
-    return row.form == KeyForm::PerId ? IsId(ids) : AreIds(ids, 3);
+    if (row.form == KeyForm::PerId) return IsId(ids);
+    return AreSeparatedIds(ids, 3) || AreIds(ids, 3);
 }
 
 } // namespace

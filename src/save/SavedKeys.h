@@ -9,9 +9,9 @@
 // - PerId: the prefix followed by one decimal id, no separator and no
 //   leading zeros ("ownedvehicle13", "status0"; a negative id keeps its
 //   minus sign).
-// - PlantCell: the prefix followed by field, row and column run together
-//   ("plantstatus1112"), as saved games have it. A stored 0 reads as the
-//   default too.
+// - PlantCell: the prefix followed by field, row and column, with "_"
+//   between them ("plantstatus1_1_12"), or run together ("plantstatus1112")
+//   as games saved before had them. A stored 0 reads as the default too.
 // The type of the default is the type of the key: int, float or text.
 #include "platform/store/KeyStore.h"
 

@@ -72,7 +72,7 @@ TEST_F(FarmTest, ANewGridReplacesTheOldAndAFieldWithoutCropKeepsItsGrid) {
         EXPECT_TRUE(oat) << "seed type " << bad << " builds nothing and keeps the grid";
     }
     f->SavePlantsStatus();
-    EXPECT_TRUE(KeyStore::HasKey("plantstatus000"));
+    EXPECT_TRUE(KeyStore::HasKey("plantstatus0_0_0"));
 }
 
 TEST_F(FarmTest, WithoutAGridNothingIsSavedAndNoParentMoves) {
@@ -117,27 +117,56 @@ TEST_F(FarmTest, ARestoredReadyFieldShowsSavedPlantsAndRipeForZeroOrMissing) {
     EXPECT_TRUE(f->PlantAt(2, 5)->GetActivePlant());
 }
 
-TEST_F(FarmTest, CellsSharingAPlantKeyReadBackTheLaterWrite) {
-    // On field 1, cells (1, 23) and (12, 3) both give "plantstatus1123".
+// Every plant of a ready field comes back from a save as it was: cut where
+// it was cut, ripe where it stood (whatever stage a standing plant last
+// took). On field 1, cells (1, 23) and (12, 3) once shared a key.
+TEST_F(FarmTest, ASavedReadyFieldComesBackPlantByPlant) {
     Level::SetFarmStatus(1, 4);
     Level::SetSeedType(1, 0);
     Level::SetPlantsStage(1, 3);
     Farm* f = MakeField(1);
     Tick();
-    f->PlantAt(1, 23)->stage = 4;
+    auto cut = [](int i, int j) { return (i * 7 + j * 3) % 5 == 0 || (i == 1 && j == 23); };
+    for (int i = 0; i < f->gridSize(); ++i)
+        for (int j = 0; j < f->gridSize(); ++j) f->PlantAt(i, j)->stage = cut(i, j) ? 4 : (i + j) % 3 - 1;
     f->PlantAt(12, 3)->stage = 3;
     f->SavePlantsStatus();
-    EXPECT_EQ(KeyStore::GetInt("plantstatus1123", -9), 3) << "(12, 3) is written after (1, 23)";
-
-    f->PlantAt(1, 23)->stage = 3;
-    f->PlantAt(12, 3)->stage = 4;
-    f->SavePlantsStatus();
+    const int cutBefore = f->CountCutPlants();
     Destroy(f->gameObject());
     Tick();
     Farm* again = MakeField(1);
     Tick();
+    ASSERT_EQ(again->gridSize(), 38);
+    EXPECT_EQ(again->CountCutPlants(), cutBefore);
+    int wrong = 0;
+    for (int i = 0; i < 38; ++i)
+        for (int j = 0; j < 38; ++j) {
+            Plant* p = again->PlantAt(i, j);
+            wrong += p->stage != (cut(i, j) ? 4 : 3) || p->GetActivePlant() != cut(i, j) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(again->PlantAt(1, 23)->stage, 4);
-    EXPECT_EQ(again->PlantAt(12, 3)->stage, 4);
+    EXPECT_EQ(again->PlantAt(12, 3)->stage, 3);
+}
+
+// A game saved before the cells had keys of their own opens as it was
+// saved: cells (1, 23) and (12, 3) of field 1 both read "plantstatus1123".
+TEST_F(FarmTest, AnOldSaveOfAReadyFieldStillOpens) {
+    Level::SetFarmStatus(1, 4);
+    Level::SetSeedType(1, 0);
+    Level::SetPlantsStage(1, 3);
+    KeyStore::SetInt("plantstatus1123", 4);
+    KeyStore::SetInt("plantstatus100", 4);
+    KeyStore::SetInt("plantstatus155", 0);
+    Farm* f = MakeField(1);
+    Tick();
+    EXPECT_EQ(f->CountCutPlants(), 3);
+    EXPECT_EQ(f->PlantAt(1, 23)->stage, 4);
+    EXPECT_EQ(f->PlantAt(12, 3)->stage, 4);
+    EXPECT_EQ(f->PlantAt(0, 0)->stage, 4);
+    EXPECT_EQ(f->PlantAt(5, 5)->stage, 3);
+    f->SavePlantsStatus();
+    EXPECT_EQ(KeyStore::GetInt("plantstatus1_12_3", -9), 4) << "saved again in the new form";
 }
 
 TEST_F(FarmTest, HarvestEndsAtItsCutCountAndIsNoticedWithinThreeSeconds) {

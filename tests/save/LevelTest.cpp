@@ -198,41 +198,70 @@ TEST_F(LevelTest, VehiclePoseIsThreeFloatKeysInOrderXYZ) {
     EXPECT_EQ(Level::GetVehiclePos(-4), Vector3(0, 0, 0));
 }
 
-TEST_F(LevelTest, PlantStatusKeysRunTheIdsTogether) {
-    struct Case { int farm, row, column; std::string_view key; };
+TEST_F(LevelTest, PlantStatusKeysPutASeparatorBetweenTheIds) {
+    struct Case { int farm, row, column; std::string_view key, old; };
     const Case cases[] = {
-        {1, 1, 12, "plantstatus1112"}, {1, 11, 2, "plantstatus1112"}, {0, 0, 0, "plantstatus000"},
-        {19, 46, 46, "plantstatus194646"}, {-1, 2, 3, "plantstatus-123"},
-        {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, "plantstatus-2147483648-2147483648-2147483648"},
+        {1, 1, 12, "plantstatus1_1_12", "plantstatus1112"}, {1, 11, 2, "plantstatus1_11_2", "plantstatus1112"},
+        {0, 0, 0, "plantstatus0_0_0", "plantstatus000"}, {19, 46, 46, "plantstatus19_46_46", "plantstatus194646"},
+        {-1, 2, 3, "plantstatus-1_2_3", "plantstatus-123"},
+        {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1,
+         "plantstatus-2147483648_-2147483648_-2147483648", "plantstatus-2147483648-2147483648-2147483648"},
     };
-    for (auto& c : cases)
+    for (auto& c : cases) {
         EXPECT_EQ(std::string_view(Level::PlantStatusKey(c.farm, c.row, c.column)), c.key)
             << c.farm << "," << c.row << "," << c.column;
+        EXPECT_EQ(std::string_view(Level::OldPlantStatusKey(c.farm, c.row, c.column)), c.old)
+            << c.farm << "," << c.row << "," << c.column;
+    }
 }
 
-// Stored 0 and absent both read as ripe (3); other stages read as stored.
+// Stored 0 and absent both read as ripe (3); other stages read as stored,
+// in either form.
 TEST_F(LevelTest, PlantStatusReadsZeroAndAbsentAsThree) {
     const std::pair<int, int> cases[] = {{0, 3}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {-1, -1}};
-    for (auto [stored, read] : cases) {
-        KeyStore::SetInt("plantstatus257", stored);
-        EXPECT_EQ(Level::GetPlantStatus(2, 5, 7), read) << stored;
+    for (const char* key : {"plantstatus2_5_7", "plantstatus257"}) {
+        for (auto [stored, read] : cases) {
+            KeyStore::SetInt(key, stored);
+            EXPECT_EQ(Level::GetPlantStatus(2, 5, 7), read) << key << " " << stored;
+        }
+        KeyStore::DeleteKey(key);
+        EXPECT_EQ(Level::GetPlantStatus(2, 5, 7), 3);
     }
-    KeyStore::DeleteKey("plantstatus257");
-    EXPECT_EQ(Level::GetPlantStatus(2, 5, 7), 3);
 }
 
-// A save writes the grid row by row; cells that share a key all read back the
-// stage of the last one written.
-TEST_F(LevelTest, SharedPlantKeysReadTheLastCellSaved) {
+// A save writes every cell of a grid under its own key: each reads back its
+// own stage, on fields whose ids run together into the same digits too.
+TEST_F(LevelTest, EverySavedPlantCellReadsItsOwnStage) {
+    auto stageOf = [](int farm, int row, int column) { return 1 + (farm * 7 + row * 3 + column) % 4; };
+    for (int farm : {1, 11})
+        for (int row = 0; row < 47; ++row)
+            for (int column = 0; column < 47; ++column) Level::SetPlantStatus(farm, row, column, stageOf(farm, row, column));
+    int wrong = 0;
+    for (int farm : {1, 11})
+        for (int row = 0; row < 47; ++row)
+            for (int column = 0; column < 47; ++column)
+                wrong += Level::GetPlantStatus(farm, row, column) != stageOf(farm, row, column) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(KeyStore::HasKey("plantstatus1112")) << "the old form is not written";
+    EXPECT_EQ(Level::GetPlantStatus(0, 1, 12), 3);   // another field: never saved
+}
+
+// A game saved before: its cells ran their ids together, so cells that share
+// a key all read the stage of the last one written, as they always did;
+// a cell written since in the new form reads its own.
+TEST_F(LevelTest, AnOldSaveReadsAsItWasWritten) {
     constexpr int kSize = 38;
     auto stageOf = [](int row, int column) { return row < 5 ? 1 : (column % 2 ? 2 : 4); };
     for (int row = 0; row < kSize; ++row)
-        for (int column = 0; column < kSize; ++column) Level::SetPlantStatus(1, row, column, stageOf(row, column));
+        for (int column = 0; column < kSize; ++column)
+            KeyStore::SetInt(Level::OldPlantStatusKey(1, row, column), stageOf(row, column));
     EXPECT_EQ(Level::GetPlantStatus(1, 11, 2), 4);
     EXPECT_EQ(Level::GetPlantStatus(1, 1, 12), 4);   // saved as 1, overwritten by (11, 2)
     EXPECT_EQ(Level::GetPlantStatus(1, 2, 13), 2);   // "plantstatus1213", as (21, 3)
     EXPECT_EQ(Level::GetPlantStatus(1, 1, 5), 1);    // "plantstatus115": no other cell shares it
-    EXPECT_EQ(Level::GetPlantStatus(0, 1, 12), 3);   // another field: never saved
+    Level::SetPlantStatus(1, 1, 12, 1);
+    EXPECT_EQ(Level::GetPlantStatus(1, 1, 12), 1);
+    EXPECT_EQ(Level::GetPlantStatus(1, 11, 2), 4) << "its neighbour in the old key keeps the old value";
 }
 
 // Money is summed in 64 bits and held to what a saved int keeps: a sale near

@@ -25,7 +25,9 @@ TEST_F(SavedKeysTest, EveryRowFindsItsOwnKeys) {
         std::string k(row.key);
         if (row.form == KeyForm::Plain) names = {k};
         if (row.form == KeyForm::PerId) names = {k + "0", k + "7", k + "28", k + "-1", k + "2147483647"};
-        if (row.form == KeyForm::PlantCell) names = {k + "1112", k + "000", k + "194646", k + "-123"};
+        if (row.form == KeyForm::PlantCell)
+            names = {k + "1112", k + "000", k + "194646", k + "-123", k + "1_1_12", k + "0_0_0", k + "19_46_46",
+                     k + "-1_2_-3"};
         for (const std::string& n : names) EXPECT_EQ(SavedKeys::Find(n), &row) << n;
     }
 }
@@ -34,7 +36,9 @@ TEST_F(SavedKeysTest, NamesTheGameNeverWritesAreNoKeyOfIt) {
     const char* names[] = {"",          "Money",           "moneys",          "money0",          "status",
                            "status01",  "status+1",        "status1x",        "status 1",        "status2147483648",
                            "status-0",  "ownedvehicle--1", "plantstatus",     "plantstatus1",    "plantstatus12",
-                           "nosuchkey", "vehicle_pos_x",   "vehicle_pos_w13", "plantstatus1x12", "pigs0"};
+                           "nosuchkey", "vehicle_pos_x",   "vehicle_pos_w13", "plantstatus1x12", "pigs0",
+                           "plantstatus1_12", "plantstatus1_1_1_2", "plantstatus1__12", "plantstatus_1_1_2",
+                           "plantstatus1_1_2_", "plantstatus1_01_2", "plantstatus1_1112"};
     for (const char* n : names) EXPECT_EQ(SavedKeys::Find(n), nullptr) << n;
 }
 
@@ -57,6 +61,9 @@ TEST_F(SavedKeysTest, ReadsWhatTheGameReads) {
     EXPECT_EQ(Number("money"), 12);
     EXPECT_EQ(Number("plantstatus1112"), 3);
     EXPECT_EQ(Number("plantstatus1113"), 4);
+    EXPECT_EQ(Number("plantstatus1_1_13"), 3) << "each form is a key of its own";
+    KeyStore::SetInt("plantstatus1_1_13", 2);
+    EXPECT_EQ(Number("plantstatus1_1_13"), 2);
     EXPECT_EQ(Number("vehicle_rot_y13"), 270.5);
     EXPECT_EQ(std::get<std::string>(*SavedKeys::Read("lang")), "Italian");
 
