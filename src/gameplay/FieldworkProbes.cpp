@@ -38,6 +38,11 @@ Trailer* Machine(int i) {
     return m->machineries[static_cast<size_t>(i)].get();
 }
 
+Vehicle* VehicleAt(const MainGameplay* m, int i) {
+    if (!m || i < 0 || static_cast<size_t>(i) >= m->vehicles.size()) return nullptr;
+    return m->vehicles[static_cast<size_t>(i)].get();
+}
+
 Farm* Field(int i) {
     MainGameplay* m = Main();
     if (!m || !m->map) return nullptr;
@@ -145,10 +150,8 @@ FURROW_TELEPORT_FORM("hitch", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
     int v = 0;
     if (!t.machine) return CommandResult::Bad("teleport machine I hitch V");
     if (rest.size() != 1 || !ParseIndex(rest[0], v)) return CommandResult::Bad("teleport machine I hitch V");
-    MainGameplay* m = t.main;
-    if (!m || v < 0 || static_cast<size_t>(v) >= m->vehicles.size() || !m->vehicles[static_cast<size_t>(v)])
-        return CommandResult::Fail("teleport: no vehicle " + rest[0]);
-    Vehicle* veh = m->vehicles[static_cast<size_t>(v)].get();
+    Vehicle* veh = VehicleAt(t.main, v);
+    if (!veh) return CommandResult::Fail("teleport: no vehicle " + rest[0]);
     Transform* hitch = veh->trailer_attach ? veh->trailer_attach.get() : veh->vehicle_attach.get();
     if (!hitch) return CommandResult::Fail("teleport: vehicle " + rest[0] + " has no hitch");
     TrailerAttach* ta = t.machine->attach();
@@ -166,10 +169,8 @@ FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
     int c = 0;
     if (!t.vehicle) return CommandResult::Bad("teleport vehicle I spout C");
     if (rest.size() != 1 || !ParseIndex(rest[0], c)) return CommandResult::Bad("teleport vehicle I spout C");
-    MainGameplay* m = t.main;
-    if (!m || c < 0 || static_cast<size_t>(c) >= m->vehicles.size() || !m->vehicles[static_cast<size_t>(c)])
-        return CommandResult::Fail("teleport: no vehicle " + rest[0]);
-    Vehicle* combine = m->vehicles[static_cast<size_t>(c)].get();
+    Vehicle* combine = VehicleAt(t.main, c);
+    if (!combine) return CommandResult::Fail("teleport: no vehicle " + rest[0]);
     Transform* spout = nullptr;
     for (Transform* ch : combine->transform()->children())
         if (ch->gameObject()->CompareTag("point_unload_combine")) spout = ch;
