@@ -20,6 +20,7 @@
 #include "vehicles/VehicleController.h"
 #include "vehicles/WorkField.h"
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace furrow {
@@ -147,7 +148,7 @@ void GameplayHud::WriteWorkProgress(const Vehicle* v) {
     } else if (v->working) {
         if (bar) bar->gameObject()->SetActive(true);
         if (const WorkField* f = v->current_farm.get()) {
-            value = static_cast<float>(Level::GetFarmPaintedPixels(f->farm_id) * 100 / kFullPixels) * 0.01f;
+            value = static_cast<float>(std::int64_t(Level::GetFarmPaintedPixels(f->farm_id)) * 100 / kFullPixels) * 0.01f;
             set = true;
         } else {
             return;  // bar and label stay as they are this frame

@@ -182,6 +182,7 @@ Routine MainGameplay::Init() {
     }
     if (Level::GetSavedOnce() != 0) roster.SpawnSavedItems(map.get());
     else roster.SpawnStartingVehicles(map.get());
+    if (!roster.CanPlay()) co_return;
     roster.DriveSavedVehicle();
 
     if (CameraController* cam = main_camera.get()) {

@@ -6,6 +6,7 @@
 #include "gameplay/GameplayParts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
@@ -66,18 +67,18 @@ Transform* Roster::StartSpawnPoint(const Map* m, int index) {
 }
 
 void Roster::SpawnStartingVehicles(const Map* map) {
+    std::string why;
     for (const StartItem& item : kStartingSet) {
-        const Prefab* p = Resources::Load(item.resource);
-        if (!p) {
-            Log::Warn("gameplay: starting vehicle '{}' is missing; skipped", item.resource);
-            continue;
-        }
         Transform* at = StartSpawnPoint(map, item.spawn);
         if (!at) Log::Warn("gameplay: no start spawn point {}; '{}' placed at the origin", item.spawn, item.resource);
         Vector3 pos = at ? at->position() : Vector3{};
         Quaternion rot = at ? at->rotation() : Quaternion{};
-        GameObject* go = Instantiate(p, pos, rot);
-        if (!go) continue;
+        GameObject* go = InstantiateResource(item.resource, pos, rot, &why);
+        if (!go) {
+            Log::Warn("gameplay: starting vehicle '{}' is left out", item.resource);
+            if (failure_.empty()) failure_ = why;
+            continue;
+        }
         if (Vehicle* v = go->GetComponent<Vehicle>()) {
             vehicles.emplace_back(v);
             SetUp(*v, owner_);
@@ -117,13 +118,13 @@ void Roster::SpawnSavedItems(const Map* map) {
             Log::Warn("gameplay: owned id {} names no vehicle; skipped", id);
             continue;
         }
-        const Prefab* p = Resources::Load("Vehicles/" + name);
-        if (!p) {
-            Log::Warn("gameplay: owned vehicle 'Vehicles/{}' is missing; skipped", name);
+        std::string why;
+        GameObject* go = InstantiateResource("Vehicles/" + name, Vector3{}, Quaternion{}, &why);
+        if (!go) {
+            Log::Warn("gameplay: owned vehicle 'Vehicles/{}' is left out", name);
+            if (failure_.empty()) failure_ = why;
             continue;
         }
-        GameObject* go = Instantiate(p, Vector3{}, Quaternion{});
-        if (!go) continue;
         if (Vehicle* v = go->GetComponent<Vehicle>()) {
             vehicles.emplace_back(v);
             PlaceFromSave(map, *v, v->veh_id);
@@ -147,6 +148,13 @@ void Roster::SpawnSavedItems(const Map* map) {
             Log::Warn("gameplay: 'Vehicles/{}' is neither a vehicle nor an implement", name);
         }
     }
+}
+
+bool Roster::CanPlay() const {
+    if (!vehicles.empty()) return true;
+    Engine::Get().FailContent("gameplay: no vehicle of the roster loaded" +
+                              (failure_.empty() ? std::string() : "; the first failure: " + failure_));
+    return false;
 }
 
 void Roster::DriveSavedVehicle() {

@@ -39,6 +39,10 @@ public:
     void SpawnStartingVehicles(const Map* map);
     // Every owned vehicle and implement, where the save has it.
     void SpawnSavedItems(const Map* map);
+    // A machine that does not load is left out (with its load error); with
+    // no vehicle at all there is no game to play: false, and the game stops
+    // with the first load error (Engine::FailContent).
+    bool CanPlay() const;
     // Drives the vehicle the save drove (the first when that is not in the
     // roster) and parks the others.
     void DriveSavedVehicle();
@@ -65,6 +69,7 @@ private:
     static Transform* StartSpawnPoint(const Map* map, int index);
 
     Session& owner_;
+    std::string failure_;  // why the first machine that was left out did not load
 };
 
 } // namespace furrow

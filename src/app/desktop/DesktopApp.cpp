@@ -153,11 +153,11 @@ int DesktopApp::RunGame(GameHost& host) {
     std::string scene = FirstScene(), error;
     if (!host.Start(scene, &error)) {
         std::cout << "furrow: " << error << "\n";
-        return 1;
+        return host.stopped() ? GameHost::kContentExit : 1;
     }
     const bool fixed = options_.frames >= 0;
     auto last = Clock::now();
-    for (int frame = 0; !quit_ && (!fixed || frame < options_.frames); ++frame) {
+    for (int frame = 0; !quit_ && !host.stopped() && (!fixed || frame < options_.frames); ++frame) {
         float dt = options_.dt;
         if (!fixed) {
             auto now = Clock::now();
@@ -165,6 +165,10 @@ int DesktopApp::RunGame(GameHost& host) {
             last = now;
         }
         host.engine().Tick(dt);
+    }
+    if (host.stopped()) {
+        std::cout << "furrow: the game stopped: " << host.stopReason() << "\n";
+        return GameHost::kContentExit;
     }
     return 0;
 }

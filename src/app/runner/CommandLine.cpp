@@ -39,7 +39,7 @@ int RunDemo(const HostOptions& options) {
     std::cout << "furrow: headless demo of scene '" << scene << "'\n";
     if (!host.Start(scene, &error)) {
         std::cout << "furrow: " << error << "\n";
-        return 1;
+        return host.stopped() ? GameHost::kContentExit : 1;
     }
     int frames = options.frames >= 0 ? options.frames : 600;
     int opening = std::min(frames, static_cast<int>(2.0f / options.dt));
@@ -66,6 +66,10 @@ int RunDemo(const HostOptions& options) {
         }
     }
     if (driving) (*release)({"PedalGasPress"}, ctx);
+    if (host.stopped()) {
+        std::cout << "furrow: the game stopped: " << host.stopReason() << "\n";
+        return GameHost::kContentExit;
+    }
     std::cout << "furrow: ran " << Time::frameCount << " frames (" << Time::time << " s of game time); "
               << Facts({"scene", "current.speed_kmh", "current.fuel", "paused"}) << "\n";
     return 0;

@@ -33,12 +33,14 @@ bool GameHost::Start(const std::string& scene, std::string* error) {
         return false;
     }
     if (!engine_->LoadScene(scene)) {
-        if (error) *error = "scene '" + scene + "' did not load (see the log above)";
+        if (error) *error = stopped() ? stopReason() : "scene '" + scene + "' did not load (see the log above)";
         return false;
     }
     return true;
 }
 
-void GameHost::Frame() { engine_->Tick(options_.dt); }
+void GameHost::Frame() {
+    if (!stopped()) engine_->Tick(options_.dt);
+}
 
 } // namespace furrow

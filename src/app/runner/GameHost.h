@@ -31,9 +31,15 @@ public:
     float dt() const { return options_.dt; }
 
     // Opens the first scene; false (with the reason) when it does not exist
-    // or does not load.
+    // or does not load (then stopped() holds too).
     bool Start(const std::string& scene, std::string* error);
+    // One frame; none once the game has stopped.
     void Frame();
+    // The game met content it cannot go on without (Engine::FailContent):
+    // the run ends with the reason and exit code 2.
+    bool stopped() const { return !engine_->contentFailure().empty(); }
+    const std::string& stopReason() const { return engine_->contentFailure(); }
+    static constexpr int kContentExit = 2;
     // The scene a run opens when nothing else is asked for.
     static std::string DefaultScene();
 

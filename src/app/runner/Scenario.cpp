@@ -299,7 +299,7 @@ public:
     const std::string& scenarioName;
 
     void RunFrames(int n) override {
-        for (int i = 0; i < n; ++i) host.Frame();
+        for (int i = 0; i < n && !host.stopped(); ++i) host.Frame();
     }
     float frameTime() const override { return host.dt(); }
 
@@ -382,6 +382,10 @@ bool Scenario::Parse(const std::string& text, const std::string& name, float fra
 
 Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
     Runner r(host, name_);
+    auto stoppedAt = [&](const ScenarioLine& l) {
+        out << r.Where(l) << ": the game stopped: " << host.stopReason() << "\n";
+        return Malformed;
+    };
     for (const ScenarioLine& l : lines_) {
         const auto& a = l.args;
         const std::string& c = l.command;
@@ -390,17 +394,18 @@ Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
             std::string error;
             if (!host.Start(scene, &error)) {
                 out << r.Where(l) << ": start failed: " << error << "\n";
-                return Failed;
+                return host.stopped() ? Malformed : Failed;
             }
         } else if (c == "frames" || c == "wait") {
             r.RunFrames(l.frames);
         } else if (c == "until" || c == "expect") {
             std::string detail;
             Runner::Truth v = Runner::Eval(l.expr, detail);
-            for (int i = 0; c == "until" && v == Runner::Truth::False && i < l.frames; ++i) {
+            for (int i = 0; c == "until" && v == Runner::Truth::False && i < l.frames && !host.stopped(); ++i) {
                 host.Frame();
                 v = Runner::Eval(l.expr, detail);
             }
+            if (host.stopped()) return stoppedAt(l);
             if (v == Runner::Truth::Malformed) {
                 out << r.Where(l) << ": " << detail << "\n";
                 return Malformed;
@@ -431,6 +436,7 @@ Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
         } else {
             const auto* h = ScenarioCommands::Find(c);
             CommandResult res = (*h)(a, r);
+            if (host.stopped()) return stoppedAt(l);
             if (res.kind == CommandResult::Failed) {
                 out << r.Where(l) << ": " << c << " failed: " << res.message << "\n";
                 return Failed;
@@ -440,6 +446,7 @@ Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
                 return Malformed;
             }
         }
+        if (host.stopped()) return stoppedAt(l);
     }
     return Passed;
 }

@@ -47,6 +47,8 @@ struct ScenarioLine {
 
 class Scenario {
 public:
+    // Malformed: a line the runner cannot act on, or content the game
+    // cannot go on without (a scene or a roster prefab that does not load).
     enum Exit { Passed = 0, Failed = 1, Malformed = 2 };
 
     // Parses a scenario to be run at this frame time (seconds of wait and

@@ -1,6 +1,9 @@
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace furrow {
@@ -47,17 +50,40 @@ std::vector<std::string> Config::UnreadKeys() const {
     return out;
 }
 
+bool Config::Number(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool Config::Integer(const json& v, long long min, long long max, long long& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (max < 0 || u > static_cast<std::uint64_t>(max)) return false;
+        out = static_cast<long long>(u);
+        return out >= min;
+    }
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    if (n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
 bool Config::ReadElement(const json& v, const std::string& what, bool& out) {
+    long long n = 0;
     if (v.is_boolean()) { out = v.get<bool>(); return true; }
-    if (v.is_number_integer()) { out = v.get<int>() != 0; return true; }
+    if (Integer(v, 0, 1, n)) { out = n != 0; return true; }
     Error(what + ": expected true or false");
     return false;
 }
 
 bool Config::ReadElement(const json& v, const std::string& what, int& out) {
+    long long n = 0;
     if (v.is_number_integer()) {
-        long long n = v.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) { Error(what + ": integer out of range"); return false; }
+        if (!Integer(v, INT32_MIN, INT32_MAX, n)) { Error(what + ": integer out of range"); return false; }
         out = static_cast<int>(n);
         return true;
     }
@@ -66,8 +92,8 @@ bool Config::ReadElement(const json& v, const std::string& what, int& out) {
 }
 
 bool Config::ReadElement(const json& v, const std::string& what, float& out) {
-    if (v.is_number()) { out = v.get<float>(); return true; }
-    Error(what + ": expected a number");
+    if (Number(v, out)) return true;
+    Error(what + (v.is_number() ? ": number beyond the range of a float" : ": expected a number"));
     return false;
 }
 
@@ -79,10 +105,8 @@ bool Config::ReadElement(const json& v, const std::string& what, std::string& ou
 
 static bool Numbers(const json& v, size_t minN, size_t maxN, float* out) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!Config::Number(v[i], out[i])) return false;
     return true;
 }
 

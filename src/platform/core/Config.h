@@ -48,6 +48,12 @@ public:
     // naming `what`, when there is none); for references inside raw entries.
     GameObject* Resolve(const nlohmann::json& path, const std::string& what) { return ResolveObject(path, what, nullptr); }
 
+    // Checked reads of raw values, for components with structured data:
+    // false unless the value is a number that fits (an integer in range, a
+    // finite number within a float).
+    static bool Number(const nlohmann::json& v, float& out);
+    static bool Integer(const nlohmann::json& v, long long min, long long max, long long& out);
+
     void Error(const std::string& message);
     // Fields present in the entry that nothing read.
     std::vector<std::string> UnreadKeys() const;

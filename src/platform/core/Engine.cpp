@@ -502,10 +502,15 @@ std::vector<const Scene*> Engine::loadedScenes() const {
     return out;
 }
 
+void Engine::FailContent(const std::string& message) {
+    Log::Error("{}", message);
+    if (contentFailure_.empty()) contentFailure_ = message;
+}
+
 bool Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (inTick_) {
         if (!Resources::SceneFile(name)) {
-            Log::Error("scene '{}' not found", name);
+            FailContent("scene '" + std::string(name) + "' not found");
             return false;
         }
         pendingLoads_.push_back({std::string(name), mode, std::make_shared<AsyncOperation>()});
@@ -525,7 +530,10 @@ void Engine::ProcessLoads() {
         std::vector<PendingLoad> batch;
         batch.swap(pendingLoads_);
         for (auto& l : batch) {
-            bool ok = DoLoadScene(l.name, l.mode);
+            // A scene the game asks for while it runs must be there.
+            bool ok = false;
+            if (!Resources::SceneFile(l.name)) FailContent("scene '" + l.name + "' not found");
+            else ok = DoLoadScene(l.name, l.mode);
             l.op->failed = !ok;
             l.op->progress = 1;
             l.op->isDone = true;
@@ -542,7 +550,7 @@ bool Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     std::string error;
     auto doc = Resources::ParseFile(*file, &error);
     if (!doc) {
-        Log::Error("scene '{}' not loaded: {}", name, error);
+        FailContent("scene '" + name + "' not loaded: " + error);
         return false;
     }
     int prevActive = activeScene_;
@@ -553,7 +561,7 @@ bool Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         for (GameObject* r : roots) DestroyTree(r);
         std::erase_if(scenes_, [handle](const Scene& s) { return s.handle == handle; });
         activeScene_ = prevActive;
-        Log::Error("scene '{}' not loaded: {}", name, error);
+        FailContent("scene '" + name + "' not loaded: " + error);
         return false;
     }
     if (mode == LoadSceneMode::Single) {

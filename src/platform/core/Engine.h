@@ -63,6 +63,13 @@ public:
     int NewScene(std::string name);
     void SetActiveScene(int handle) { activeScene_ = handle; }
 
+    // Broken content the game cannot go on without (a scene that does not
+    // build, a machine of the roster whose prefab does not load): the first
+    // message is kept and logged, and the host ends the run with it (exit
+    // code 2) after the frame.
+    void FailContent(const std::string& message);
+    const std::string& contentFailure() const { return contentFailure_; }
+
     // Objects.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr, bool activate = true);
     void Activate(GameObject* go);  // first activation of a freshly built tree
@@ -179,6 +186,7 @@ private:
     int persistentScene_ = 0;
     bool inTick_ = false;
     bool behavioursDirty_ = false;
+    std::string contentFailure_;
 };
 
 // Destroys an object (and its children) or a component at the end of the frame.

@@ -57,51 +57,175 @@ const fs::path& Resources::Root() { return RootPath(); }
 
 void Resources::ClearCache() { Cache().clear(); }
 
+namespace {
+
+// "FILE:LINE:COLUMN" of a byte offset in a text.
+std::string Place(std::string_view text, const std::string& name, size_t offset) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') { ++line; col = 1; } else ++col;
+    }
+    return name + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Offset of the bracket that opens level `depth` + 1 (outside texts).
+size_t TooDeepAt(std::string_view text, int depth) {
+    int level = 0;
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            if (++level > depth) return i;
+        } else if (c == '}' || c == ']') {
+            --level;
+        }
+    }
+    return text.size();
+}
+
+// Builds the document from the parser's events, so that every failure (a
+// syntax error, a number beyond a double, too deep a nesting) comes back
+// as a place and a reason instead of an exception.
+class DomBuilder {
+public:
+    using json = nlohmann::json;
+    explicit DomBuilder(int maxDepth) : maxDepth_(maxDepth) {}
+
+    bool null() { return Put(json(nullptr)); }
+    bool boolean(bool v) { return Put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(json(v)); }
+    bool number_float(json::number_float_t v, const std::string&) { return Put(json(v)); }
+    bool string(json::string_t& v) { return Put(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool key(json::string_t& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
+        // The place of the last character the parser read.
+        failed_ = true;
+        errorAt_ = position > 0 ? position - 1 : 0;
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..."
+        if (size_t p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        if (what.rfind("parse error at line", 0) == 0)
+            if (size_t p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
+        reason_ = what;
+        return false;
+    }
+
+    json root;
+    bool tooDeep() const { return tooDeep_; }
+    bool failed() const { return failed_; }
+    size_t errorAt() const { return errorAt_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    json* Insert(json&& v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        json& slot = top[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Put(json&& v) {
+        Insert(std::move(v));
+        return true;
+    }
+    bool Open(json&& v) {
+        if (static_cast<int>(stack_.size()) >= maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
+        stack_.push_back(Insert(std::move(v)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    int maxDepth_;
+    std::vector<json*> stack_;
+    std::string key_;
+    bool tooDeep_ = false, failed_ = false;
+    size_t errorAt_ = 0;
+    std::string reason_;
+};
+
+} // namespace
+
+std::shared_ptr<const nlohmann::json> Resources::ParseText(std::string_view text, const std::string& name,
+                                                           std::string* error) {
+    DomBuilder dom(kMaxJsonDepth);
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &dom);
+    } catch (const std::exception& e) {
+        // Nothing in the parser throws once events report their errors;
+        // this keeps any surprise a load error all the same.
+        if (error) *error = name + ": " + e.what();
+        return nullptr;
+    }
+    if (ok && !dom.failed() && !dom.tooDeep()) return std::make_shared<const nlohmann::json>(std::move(dom.root));
+    if (error) {
+        if (dom.tooDeep())
+            *error = Place(text, name, TooDeepAt(text, kMaxJsonDepth)) + ": nested deeper than " +
+                     std::to_string(kMaxJsonDepth) + " levels";
+        else
+            *error = Place(text, name, dom.errorAt()) + ": " + dom.reason();
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const nlohmann::json> Resources::ParseFile(const fs::path& file, std::string* error) {
     auto text = ReadFile(file);
     if (!text) {
         if (error) *error = file.string() + ": cannot be read";
         return nullptr;
     }
-    try {
-        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text->size(); ++i) {
-            if ((*text)[i] == '\n') { ++line; col = 1; } else ++col;
-        }
-        if (error) {
-            std::string what = e.what();
-            size_t p = what.find("]: ");
-            *error = file.string() + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                     (p == std::string::npos ? what : what.substr(p + 3));
-        }
-        return nullptr;
-    }
+    return ParseText(*text, file.string(), error);
 }
 
 const Prefab* Resources::Load(std::string_view path) {
+    std::string error;
+    const Prefab* p = Load(path, &error);
+    if (!p) Log::Error("{}", error);
+    return p;
+}
+
+const Prefab* Resources::Load(std::string_view path, std::string* why) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    if (!SafeResourcePath(path)) {
-        Log::Error("resource path '{}' is not a plain name under assets/", path);
+    auto fail = [&](const std::string& reason) -> const Prefab* {
+        if (why) *why = "resource '" + std::string(path) + "' " + reason;
         return nullptr;
-    }
+    };
+    if (!SafeResourcePath(path)) return fail("is not a plain name under assets/");
     fs::path file = Root() / (std::string(path) + ".json");
-    if (!fs::exists(file)) {
-        Log::Error("resource '{}' not found ({})", path, file.string());
-        return nullptr;
-    }
+    if (!fs::exists(file)) return fail("not found (" + file.string() + ")");
     std::string error;
     auto doc = ParseFile(file, &error);
-    if (!doc) {
-        Log::Error("resource '{}' not loaded: {}", path, error);
-        return nullptr;
-    }
-    if (!doc->is_object() || !doc->contains("name")) {
-        Log::Error("resource '{}' not loaded: {}: a prefab file is one object entry with a name", path, file.string());
-        return nullptr;
-    }
+    if (!doc) return fail("not loaded: " + error);
+    if (!doc->is_object() || !doc->contains("name") || !(*doc)["name"].is_string())
+        return fail("not loaded: " + file.string() + ": a prefab file is one object entry with a \"name\"");
     auto p = std::make_unique<Prefab>();
     p->path = std::string(path);
     p->file = file.string();
@@ -138,6 +262,22 @@ GameObject* Instantiate(const Prefab* prefab, const Vector3& position, const Qua
     GameObject* go = SceneLoader::BuildPrefab(*prefab, parent, error);
     if (!go) {
         Log::Error("instantiate '{}' failed: {}", prefab->path, error);
+        return nullptr;
+    }
+    go->transform()->SetPositionAndRotation(position, rotation);
+    Engine::Get().Activate(go);
+    return go;
+}
+
+GameObject* InstantiateResource(std::string_view path, const Vector3& position, const Quaternion& rotation,
+                                std::string* why) {
+    std::string error;
+    const Prefab* prefab = Resources::Load(path, &error);
+    GameObject* go = prefab ? SceneLoader::BuildPrefab(*prefab, nullptr, error) : nullptr;
+    if (!go) {
+        if (prefab) error = "instantiate '" + std::string(path) + "' failed: " + error;
+        Log::Error("{}", error);
+        if (why) *why = error;
         return nullptr;
     }
     go->transform()->SetPositionAndRotation(position, rotation);

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace furrow {
@@ -13,6 +14,14 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+
+// The name of an entry for messages and references ("?" where it has none
+// or it is not a text; the entry's own check reports that).
+std::string NameOf(const json& e) {
+    if (!e.is_object()) return "?";
+    auto it = e.find("name");
+    return it != e.end() && it->is_string() ? it->get<std::string>() : std::string("?");
+}
 
 struct Scope {
     std::vector<std::pair<std::string, GameObject*>> roots;  // original root names
@@ -31,6 +40,7 @@ public:
     std::vector<PendingConfig> pending;
     std::vector<std::string> errors;
     std::vector<std::shared_ptr<const json>> keepAlive;
+    std::vector<std::string> prefabChain;  // prefabs being built, outermost first
 
     void Fail(const std::string& m) { errors.push_back(m); }
 
@@ -48,20 +58,28 @@ public:
         GameObject* go = nullptr;
         if (e.contains("prefab")) {
             if (!e["prefab"].is_string()) { Fail(here + ": 'prefab' must be a resource path"); return nullptr; }
+            const std::string path = e["prefab"].get<std::string>();
             if (depth >= kMaxPrefabDepth) { Fail(here + ": prefabs nested too deep"); return nullptr; }
-            const Prefab* p = Resources::Load(e["prefab"].get<std::string>());
-            if (!p) { Fail(here + ": prefab '" + e["prefab"].get<std::string>() + "' could not be loaded"); return nullptr; }
+            if (std::find(prefabChain.begin(), prefabChain.end(), path) != prefabChain.end()) {
+                Fail(here + ": prefab '" + path + "' includes itself");
+                return nullptr;
+            }
+            const Prefab* p = Resources::Load(path);
+            if (!p) { Fail(here + ": prefab '" + path + "' could not be loaded"); return nullptr; }
             keepAlive.push_back(p->root);
             size_t inner = scopes.size();
             scopes.push_back({});
             const json& root = *p->root;
-            std::string rootName = root.value("name", std::string());
+            std::string rootName = NameOf(root);
+            prefabChain.push_back(path);
             go = BuildEntry(root, parent, inner, rootName, p->file, depth + 1);
+            prefabChain.pop_back();
             if (!go) return nullptr;
             scopes[inner].roots.emplace_back(rootName, go);
             go->SetPrefabPath(p->path);
         } else {
-            if (!e.contains("name") || !e["name"].is_string()) { Fail(here + ": an object needs a \"name\""); return nullptr; }
+            if (!e.contains("name")) { Fail(here + ": an object needs a \"name\""); return nullptr; }
+            if (!e["name"].is_string()) { Fail(here + ": 'name' must be a string"); return nullptr; }
             go = Engine::Get().CreateObject(e["name"].get<std::string>(), parent, false);
         }
         ApplyObjectFields(e, go, here);
@@ -86,8 +104,7 @@ public:
             if (!ch.is_array()) Fail(here + ": 'children' must be an array");
             else
                 for (const json& c : ch) {
-                    std::string childName = c.is_object() ? c.value("name", std::string("?")) : std::string("?");
-                    BuildEntry(c, go->transform(), scope, path + "/" + childName, file, depth);
+                    BuildEntry(c, go->transform(), scope, path + "/" + NameOf(c), file, depth);
                 }
         }
         return go;
@@ -97,11 +114,13 @@ public:
         auto vec = [&](const char* key, Vector3& out) {
             if (!e.contains(key)) return false;
             const json& v = e[key];
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-                Fail(here + ": '" + key + "' must be [x, y, z]");
+            float f[3];
+            if (!v.is_array() || v.size() != 3 || !Config::Number(v[0], f[0]) || !Config::Number(v[1], f[1]) ||
+                !Config::Number(v[2], f[2])) {
+                Fail(here + ": '" + key + "' must be [x, y, z] of numbers within the range of a float");
                 return false;
             }
-            out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            out = {f[0], f[1], f[2]};
             return true;
         };
         if (e.contains("name")) {
@@ -113,7 +132,8 @@ public:
             else Fail(here + ": 'tag' must be a string");
         }
         if (e.contains("layer")) {
-            if (e["layer"].is_number_integer() && e["layer"].get<int>() >= 0 && e["layer"].get<int>() < 32) go->SetLayer(e["layer"].get<int>());
+            long long layer = 0;
+            if (Config::Integer(e["layer"], 0, 31, layer)) go->SetLayer(static_cast<int>(layer));
             else Fail(here + ": 'layer' must be an integer 0 to 31");
         }
         if (e.contains("active")) {
@@ -164,8 +184,7 @@ bool SceneLoader::BuildScene(const json& doc, const std::string& file, std::vect
     Builder b;
     b.scopes.push_back({});
     for (const json& e : doc["objects"]) {
-        std::string name = e.is_object() ? e.value("name", std::string("?")) : std::string("?");
-        GameObject* go = b.BuildEntry(e, nullptr, 0, name, file, 0);
+        GameObject* go = b.BuildEntry(e, nullptr, 0, NameOf(e), file, 0);
         if (!go) continue;
         roots.push_back(go);
         b.scopes[0].roots.emplace_back(go->name(), go);
@@ -182,7 +201,8 @@ GameObject* SceneLoader::BuildPrefab(const Prefab& prefab, Transform* parent, st
     Builder b;
     b.scopes.push_back({});
     const json& root = *prefab.root;
-    std::string rootName = root.is_object() ? root.value("name", std::string("?")) : std::string("?");
+    std::string rootName = NameOf(root);
+    b.prefabChain.push_back(prefab.path);
     GameObject* go = b.BuildEntry(root, parent, 0, rootName, prefab.file, 0);
     if (go) {
         b.scopes[0].roots.emplace_back(rootName, go);

@@ -45,9 +45,11 @@ UIAnimationClip SlideClip(const char* name, bool closes) {
 }
 
 bool ReadVec3(const nlohmann::json& v, Vector3& out) {
+    float f[3];
     if (!v.is_array() || v.size() != 3) return false;
-    for (auto& e : v) if (!e.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    for (size_t i = 0; i < 3; ++i)
+        if (!Config::Number(v[i], f[i])) return false;
+    out = {f[0], f[1], f[2]};
     return true;
 }
 } // namespace
@@ -158,14 +160,13 @@ void UIAnimation::Configure(Config& cfg) {
             const std::string& k = it.key();
             const nlohmann::json& v = it.value();
             if (k == "name") continue;
-            if (k == "length" && v.is_number()) c.length = v.get<float>();
+            if (k == "length") ok = Config::Number(v, c.length) && c.length >= 0;
             else if (k == "loop" && v.is_boolean()) c.loop = v.get<bool>();
             else if (k == "easeOut" && v.is_boolean()) c.easeOut = v.get<bool>();
             else if (k == "closes" && v.is_boolean()) c.closes = v.get<bool>();
-            else if (k == "alpha" && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+            else if (k == "alpha" && v.is_array() && v.size() == 2 && Config::Number(v[0], c.alphaFrom) &&
+                     Config::Number(v[1], c.alphaTo)) {
                 c.hasAlpha = true;
-                c.alphaFrom = v[0].get<float>();
-                c.alphaTo = v[1].get<float>();
             } else if ((k == "scale" || k == "position") && v.is_array() && v.size() == 2) {
                 Vector3& from = k == "scale" ? c.scaleFrom : c.positionFrom;
                 Vector3& to = k == "scale" ? c.scaleTo : c.positionTo;

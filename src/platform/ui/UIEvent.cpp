@@ -79,9 +79,9 @@ bool UIEvent::Configure(Config& cfg, const char* key) {
         if (d.contains("arg")) {
             const nlohmann::json& a = d["arg"];
             if (a.is_boolean()) { e.arg.b = a.get<bool>(); e.arg.number = e.arg.b ? 1.0f : 0.0f; }
-            else if (a.is_number()) { e.arg.number = a.get<float>(); e.arg.b = e.arg.number != 0; }
+            else if (Config::Number(a, e.arg.number)) e.arg.b = e.arg.number != 0;
             else if (a.is_string()) e.arg.text = a.get<std::string>();
-            else { cfg.Error(what + ".arg: expected a bool, a number or a text"); continue; }
+            else { cfg.Error(what + ".arg: expected a bool, a number within the range of a float or a text"); continue; }
         }
         GameObject* go = cfg.Resolve(d["target"], what + ".target");
         if (!go) continue;

@@ -154,3 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Table, BadScenes, ::testing::Values(
     BadCase{"BadListItem", {"BadListItem.json", "points[1]", "A/Nowhere"}},
     BadCase{"BadPeer", {"BadPeer.json", "peer: object 'B' has no component of the expected type"}},
     BadCase{"Missing", {"Missing", "not found"}}));
+
+// Values that do not fit what reads them are load errors with the place,
+// never an abort or a value quietly cut to fit.
+INSTANTIATE_TEST_SUITE_P(Values, BadScenes, ::testing::Values(
+    BadCase{"NumberBeyondADouble", {"NumberBeyondADouble.json:1:", "number overflow", "1e400"}},
+    BadCase{"NumberBeyondAFloat", {"NumberBeyondAFloat.json", "object 'A'", "speed: number beyond the range of a float"}},
+    BadCase{"CountBeyondAnInt", {"CountBeyondAnInt.json", "object 'A'", "count: integer out of range"}},
+    BadCase{"CountBeyondAnInt64", {"CountBeyondAnInt64.json", "count: integer out of range"}},
+    BadCase{"OffsetBeyondAFloat", {"OffsetBeyondAFloat.json", "offset: expected [x, y, z]"}},
+    BadCase{"PositionBeyondAFloat", {"PositionBeyondAFloat.json", "object 'A'", "'position' must be [x, y, z]"}},
+    BadCase{"LayerBeyondAnInt", {"LayerBeyondAnInt.json", "'layer' must be an integer 0 to 31"}},
+    BadCase{"LayerBeyondAnInt64", {"LayerBeyondAnInt64.json", "'layer' must be an integer 0 to 31"}},
+    BadCase{"NameNotAText", {"NameNotAText.json", "object 'A/?'", "'name' must be a string"}},
+    BadCase{"RootNameNotAText", {"RootNameNotAText.json", "object '?'", "'name' must be a string"}},
+    BadCase{"PrefabNameNotAText", {"PrefabNameNotAText.json", "object 'A'", "Prefabs/unnamed", "with a \"name\""}},
+    BadCase{"PrefabInsideItself", {"loop.json", "object 'Loop/Inner'", "prefab 'Prefabs/loop' includes itself"}},
+    BadCase{"NestedTooDeep", {"NestedTooDeep.json:1:", "nested deeper than 128 levels"}}),
+    [](const auto& info) { return std::string(info.param.scene); });
