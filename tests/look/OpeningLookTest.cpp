@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/scene/Texture2D.h"
+#include "support/TempFolder.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIRect.h"
@@ -108,9 +109,8 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // commands put first and those last), and the screenshot it ends with. Empty when no
 // picture came back; `log` gets what the game printed.
 std::shared_ptr<Texture2D> PlayOpening(const std::string& firstLines, const std::string& lastLines, std::string& log) {
-    const fs::path dir = fs::temp_directory_path() / ("furrow_look_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    furrow::test::TempFolder tmp("look");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "data");
     const fs::path scenario = dir / "scenario.txt";
     {
@@ -127,7 +127,6 @@ std::shared_ptr<Texture2D> PlayOpening(const std::string& firstLines, const std:
     std::ifstream in(shot, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    fs::remove_all(dir);
     if (rc != 0 || !pic->LoadImage(bytes, false)) log += "\n(exit code " + std::to_string(rc) + ", no picture)";
     return pic;
 }

@@ -2,6 +2,7 @@
 // what it draws: the screenshot is a real picture of the small test scene
 // with its HUD on top.
 #include "platform/render/scene/Texture2D.h"
+#include "support/TempFolder.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,10 +73,8 @@ Result RunProgram(const std::vector<std::string>& args, const std::vector<std::p
 float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 struct Fresh {
-    fs::path dir = fs::temp_directory_path() / ("furrow_window_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Fresh() { fs::remove_all(dir); fs::create_directories(dir); }
-    ~Fresh() { fs::remove_all(dir); }
+    furrow::test::TempFolder tmp{"window"};
+    const fs::path& dir = tmp.path();
 };
 
 const std::string kFixture = std::string(FURROW_TEST_DIR) + "/app/desktop/fixture";

@@ -1,4 +1,5 @@
 #include "RunFurrow.h"
+#include "support/TempFolder.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -9,13 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 class Scenarios : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("furrow_runner_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
     // On the runner's own small scenes, or on the game's scenes (inGame).
     RunResult Play(const std::string& text, std::vector<std::string> extra = {}, bool inGame = false) {
@@ -26,7 +21,8 @@ protected:
         if (inGame) return RunFurrow(args);
         return RunFurrow(args, {"FURROW_ASSETS=" FURROW_TEST_DIR "/app/runner/fixtures"});
     }
-    fs::path dir;
+    furrow::test::TempFolder tmp{"runner"};
+    const fs::path& dir = tmp.path();
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include "support/TempFolder.h"
 
 using namespace furrow;
 
@@ -122,7 +123,8 @@ TEST(Texture2D, WholePictureSettersRefuseTheWrongCount) {
 TEST(Texture, ResourcePathsGiveOneSharedTextureAndRefuseEscapes) {
     Engine engine;  // fresh caches
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("furrow_tex_" + std::to_string(::getpid()));
+    furrow::test::TempFolder tmp("tex");
+    const fs::path& root = tmp.path();
     fs::create_directories(root / "Textures");
     fs::create_directories(root / "RenderTextures");
     auto png = Pattern(5, 3)->EncodeToPNG();
@@ -145,5 +147,4 @@ TEST(Texture, ResourcePathsGiveOneSharedTextureAndRefuseEscapes) {
     EXPECT_FALSE(Texture::Load("/etc/passwd"));
     EXPECT_FALSE(Texture::Load("Textures/missing"));
     Resources::SetRoot(old);
-    fs::remove_all(root);
 }
