@@ -49,9 +49,17 @@ Farm* Field(int i) {
     return m->map->GetFarm(i);
 }
 
-bool ParseIndex(const std::string& s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+bool ParseIndex(const std::string& s, int& out) { return TeleportForms::ParseIndex(s, out); }
+
+// The words of a form that takes one index (FORM I), for a target of the
+// kind it moves (`who`: "vehicle", "machine" or "" for either).
+TeleportForms::Words OneIndex(std::string usage, std::string who) {
+    return [usage, who](bool machine, const ScenarioArgs& rest) -> std::string {
+        int i = 0;
+        if (!who.empty() && machine != (who == "machine")) return usage;
+        if (rest.size() != 1 || !ParseIndex(rest[0], i)) return usage;
+        return {};
+    };
 }
 
 float YawOf(const Transform& t) { return t.eulerAngles().y; }
@@ -117,6 +125,7 @@ FURROW_PROBE_INDEXED("field[].cut", [](int i) -> std::optional<ProbeValue> {
 
 // teleport vehicle|machine I field F: onto the start of field F's route,
 // facing along it.
+FURROW_TELEPORT_WORDS("field", OneIndex("teleport ... field F", ""))
 FURROW_TELEPORT_FORM("field", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
     int f = 0;
     if (rest.size() != 1 || !ParseIndex(rest[0], f)) return CommandResult::Bad("teleport ... field F");
@@ -132,6 +141,9 @@ FURROW_TELEPORT_FORM("field", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
 
 // teleport vehicle|machine I point TAG: into the first point with that tag
 // (a vehicle so that what it tows stands in the point).
+FURROW_TELEPORT_WORDS("point", [](bool, const ScenarioArgs& rest) -> std::string {
+    return rest.size() == 1 ? std::string() : "teleport ... point TAG";
+})
 FURROW_TELEPORT_FORM("point", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
     if (rest.size() != 1) return CommandResult::Bad("teleport ... point TAG");
     GameObject* point = GameObject::FindWithTag(rest[0]);
@@ -146,6 +158,7 @@ FURROW_TELEPORT_FORM("point", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
 
 // teleport machine I hitch V: the machine's hitch trigger onto vehicle V's
 // hitch, facing as the vehicle does; the trigger then hitches it.
+FURROW_TELEPORT_WORDS("hitch", OneIndex("teleport machine I hitch V", "machine"))
 FURROW_TELEPORT_FORM("hitch", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
     int v = 0;
     if (!t.machine) return CommandResult::Bad("teleport machine I hitch V");
@@ -165,6 +178,7 @@ FURROW_TELEPORT_FORM("hitch", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
 
 // teleport vehicle I spout C: vehicle I stands so that the trailer it tows is
 // in combine C's unloading trigger.
+FURROW_TELEPORT_WORDS("spout", OneIndex("teleport vehicle I spout C", "vehicle"))
 FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
     int c = 0;
     if (!t.vehicle) return CommandResult::Bad("teleport vehicle I spout C");
@@ -186,8 +200,10 @@ FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
 // restart: the game is closed and opened again in the middle of play. The
 // store is written out and read back from its file, and the gameplay scene
 // opens anew from what was saved (the ground files are read again too).
+static std::string RestartWords(const ScenarioArgs& a) { return a.empty() ? std::string() : "restart takes nothing"; }
+FURROW_SCENARIO_CHECK("restart", RestartWords)
 FURROW_SCENARIO_COMMAND("restart", [](const ScenarioArgs& a, ScenarioContext&) {
-    if (!a.empty()) return CommandResult::Bad("restart takes nothing");
+    if (std::string why = RestartWords(a); !why.empty()) return CommandResult::Bad(why);
     MainGameplay* m = Main();
     if (!m) return CommandResult::Fail("restart: no game is running");
     if (MainGameplay::paused) return CommandResult::Fail("restart: the game is paused; resume it first");

@@ -29,8 +29,13 @@ GameObject* AnyObjectNamed(std::string_view name) {
     return nullptr;
 }
 
+// press|hold|release HANDLER: one name.
+std::string TapWords(const ScenarioArgs& args) {
+    return args.size() == 1 ? std::string() : "expected one handler name";
+}
+
 CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
-    if (args.size() != 1) return CommandResult::Bad("expected one handler name");
+    if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
     InputButton* b = InputButton::FindBound(args[0]);
     if (!b) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
     UIButton* button = b->button();
@@ -106,5 +111,9 @@ FURROW_SCENARIO_COMMAND("press", [](const ScenarioArgs& a, ScenarioContext&) { r
 FURROW_SCENARIO_COMMAND("hold", [](const ScenarioArgs& a, ScenarioContext&) { return Tap(a, true, false); })
 FURROW_SCENARIO_COMMAND("release", [](const ScenarioArgs& a, ScenarioContext&) { return Tap(a, false, true); })
 FURROW_SCENARIO_COMMAND("teleport", [](const ScenarioArgs& a, ScenarioContext& c) { return TeleportForms::Run(a, c); })
+FURROW_SCENARIO_CHECK("press", TapWords)
+FURROW_SCENARIO_CHECK("hold", TapWords)
+FURROW_SCENARIO_CHECK("release", TapWords)
+FURROW_SCENARIO_CHECK("teleport", TeleportForms::CheckWords)
 
 } // namespace furrow

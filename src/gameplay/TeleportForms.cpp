@@ -16,6 +16,10 @@ std::map<std::string, TeleportForms::Form, std::less<>>& Forms() {
     static std::map<std::string, TeleportForms::Form, std::less<>> m;
     return m;
 }
+std::map<std::string, TeleportForms::Words, std::less<>>& FormWords() {
+    static std::map<std::string, TeleportForms::Words, std::less<>> m;
+    return m;
+}
 
 // Coordinates beyond this (metres) are a mistake in the scenario: the map
 // is a few kilometres across, and the physics loses its precision far out.
@@ -28,10 +32,6 @@ bool ParseFloat(const std::string& s, float& out, float limit = kFarthest) {
     return true;
 }
 
-bool ParseInt(const std::string& s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 void AtRest(Component& c) {
     if (Rigidbody* rb = c.GetComponent<Rigidbody>()) {
@@ -52,6 +52,35 @@ Component& TeleportTarget::component() const {
 bool TeleportForms::Register(const std::string& word, Form f) {
     Forms()[word] = std::move(f);
     return true;
+}
+
+bool TeleportForms::RegisterWords(const std::string& word, Words w) {
+    FormWords()[word] = std::move(w);
+    return true;
+}
+
+bool TeleportForms::ParseIndex(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+std::string TeleportForms::CheckWords(const ScenarioArgs& args) {
+    if (args.size() < 3 || (args[0] != "vehicle" && args[0] != "machine"))
+        return "teleport vehicle|machine INDEX x y z [yaw] | INDEX FORM ...";
+    int index = 0;
+    if (!ParseIndex(args[1], index)) return "teleport: '" + args[1] + "' is not an index";
+    if (ScenarioNumber::Looks(args[2])) {
+        float x = 0, y = 0, z = 0, yaw = 0;
+        if (args.size() < 5 || args.size() > 6) return "teleport: expected x y z [yaw]";
+        if (!ParseFloat(args[2], x) || !ParseFloat(args[3], y) || !ParseFloat(args[4], z) ||
+            (args.size() == 6 && !ParseFloat(args[5], yaw, 360.0f)))
+            return "teleport: x y z must be numbers within 100000 m, yaw within 360 degrees";
+        return {};
+    }
+    if (!Find(args[2])) return "teleport: no form '" + args[2] + "'";
+    auto words = FormWords().find(args[2]);
+    if (words == FormWords().end()) return {};
+    return words->second(args[0] == "machine", ScenarioArgs(args.begin() + 3, args.end()));
 }
 
 const TeleportForms::Form* TeleportForms::Find(std::string_view word) {
@@ -78,22 +107,21 @@ void TeleportForms::Place(TeleportTarget& target, const Vector3& position, float
 }
 
 CommandResult TeleportForms::Run(const ScenarioArgs& args, ScenarioContext& ctx) {
-    if (args.size() < 3 || (args[0] != "vehicle" && args[0] != "machine"))
-        return CommandResult::Bad("teleport vehicle|machine INDEX x y z [yaw] | INDEX FORM ...");
-    int index = 0;
-    if (!ParseInt(args[1], index) || index < 0) return CommandResult::Bad("teleport: '" + args[1] + "' is not an index");
     // The words are checked before the scene is looked at: a bad line is bad
     // in any scene.
+    if (std::string why = CheckWords(args); !why.empty()) return CommandResult::Bad(why);
+    int index = 0;
+    ParseIndex(args[1], index);
     const bool coordinates = ScenarioNumber::Looks(args[2]);
     float x = 0, y = 0, z = 0, yaw = 0;
     const Form* form = nullptr;
     if (coordinates) {
-        if (args.size() < 5 || args.size() > 6) return CommandResult::Bad("teleport: expected x y z [yaw]");
-        if (!ParseFloat(args[2], x) || !ParseFloat(args[3], y) || !ParseFloat(args[4], z) ||
-            (args.size() == 6 && !ParseFloat(args[5], yaw, 360.0f)))
-            return CommandResult::Bad("teleport: x y z must be numbers within 100000 m, yaw within 360 degrees");
-    } else if (!(form = Find(args[2]))) {
-        return CommandResult::Bad("teleport: no form '" + args[2] + "'");
+        ParseFloat(args[2], x);
+        ParseFloat(args[3], y);
+        ParseFloat(args[4], z);
+        if (args.size() == 6) ParseFloat(args[5], yaw, 360.0f);
+    } else {
+        form = Find(args[2]);
     }
     TeleportTarget target;
     target.main = MainGameplay::Find();

@@ -13,6 +13,7 @@
 #include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -75,13 +76,18 @@ FURROW_PROBE_PREFIX("marker.", [](std::string_view name) -> std::optional<ProbeV
 
 // tilt X: the device's acceleration along its x axis (in g), as a tilted
 // phone gives it; the other axes stay.
+// The words of a tilt line: one number of g that fits a float.
+static std::string TiltWords(const ScenarioArgs& a, float* x = nullptr) {
+    if (a.size() != 1) return "expected: tilt X";
+    double g = 0;
+    if (!ScenarioNumber::Parse(a[0], g) || std::fabs(g) > FLT_MAX) return "tilt: not a finite number: " + a[0];
+    if (x) *x = static_cast<float>(g);
+    return {};
+}
+FURROW_SCENARIO_CHECK("tilt", [](const ScenarioArgs& a) { return TiltWords(a); })
 FURROW_SCENARIO_COMMAND("tilt", [](const ScenarioArgs& a, ScenarioContext&) {
-    if (a.size() != 1) return CommandResult::Bad("expected: tilt X");
     float x = 0;
-    const std::string& s = a[0];
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(x))
-        return CommandResult::Bad("tilt: not a finite number: " + s);
+    if (std::string why = TiltWords(a, &x); !why.empty()) return CommandResult::Bad(why);
     Vector3 acc = Input::acceleration();
     acc.x = x;
     Input::SetAcceleration(acc);

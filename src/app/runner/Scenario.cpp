@@ -283,6 +283,9 @@ bool ParseCommand(ScenarioLine& l, float frameTime, std::string& why) {
     } else if (!ScenarioCommands::Find(c)) {
         why = "unknown command '" + c + "'";
         return false;
+    } else {
+        why = ScenarioCommands::CheckWords(c, a);
+        return why.empty();
     }
     return true;
 }

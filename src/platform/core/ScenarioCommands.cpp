@@ -9,6 +9,10 @@ std::map<std::string, ScenarioCommands::Handler>& Table() {
     static std::map<std::string, ScenarioCommands::Handler> t;
     return t;
 }
+std::map<std::string, ScenarioCommands::Check>& Checks() {
+    static std::map<std::string, ScenarioCommands::Check> t;
+    return t;
+}
 } // namespace
 
 bool ScenarioNumber::Looks(std::string_view s) {
@@ -30,6 +34,23 @@ bool ScenarioNumber::Parse(std::string_view s, double& out) {
 bool ScenarioCommands::Register(const std::string& name, Handler h) {
     Table()[name] = std::move(h);
     return true;
+}
+
+bool ScenarioCommands::RegisterCheck(const std::string& name, Check c) {
+    Checks()[name] = std::move(c);
+    return true;
+}
+
+std::string ScenarioCommands::CheckWords(const std::string& name, const ScenarioArgs& args) {
+    auto it = Checks().find(name);
+    return it == Checks().end() ? std::string() : it->second(args);
+}
+
+std::vector<std::string> ScenarioCommands::Unchecked() {
+    std::vector<std::string> out;
+    for (auto& [name, h] : Table())
+        if (!Checks().count(name)) out.push_back(name);
+    return out;
 }
 
 const ScenarioCommands::Handler* ScenarioCommands::Find(const std::string& name) {

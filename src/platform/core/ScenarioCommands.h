@@ -3,6 +3,13 @@
 // expect, print, key). Subsystems register theirs next to their code:
 //
 //     FURROW_SCENARIO_COMMAND("press", [](const ScenarioArgs& a, ScenarioContext& c) { ... })
+//
+// and a check of the command's words, which the runner calls on every line
+// of the command when it reads the scenario, before any frame runs (an
+// empty answer: the words are well-formed; else the reason). The handler
+// checks the same words again, through the same function:
+//
+//     FURROW_SCENARIO_CHECK("press", [](const ScenarioArgs& a) -> std::string { ... })
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,8 +46,15 @@ struct ScenarioNumber {
 class ScenarioCommands {
 public:
     using Handler = std::function<CommandResult(const ScenarioArgs& args, ScenarioContext& ctx)>;
+    using Check = std::function<std::string(const ScenarioArgs& args)>;
     static bool Register(const std::string& name, Handler h);
+    static bool RegisterCheck(const std::string& name, Check c);
     static const Handler* Find(const std::string& name);
+    // Why the words of a line of this command are malformed; empty when
+    // they are well-formed or the command has no check.
+    static std::string CheckWords(const std::string& name, const ScenarioArgs& args);
+    // Every registered command without a check of its words.
+    static std::vector<std::string> Unchecked();
 };
 
 } // namespace furrow
@@ -49,3 +63,5 @@ public:
 #define FURROW_SCENARIO_COMMAND_CAT(a, b) FURROW_SCENARIO_COMMAND_CAT2(a, b)
 #define FURROW_SCENARIO_COMMAND(name, ...) \
     static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_, __LINE__) = ::furrow::ScenarioCommands::Register(name, __VA_ARGS__);
+#define FURROW_SCENARIO_CHECK(name, ...) \
+    static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_check_, __LINE__) = ::furrow::ScenarioCommands::RegisterCheck(name, __VA_ARGS__);

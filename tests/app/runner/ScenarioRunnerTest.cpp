@@ -1,5 +1,6 @@
 #include "RunFurrow.h"
 #include "support/TempFolder.h"
+#include "platform/core/ScenarioCommands.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,39 @@ INSTANTIATE_TEST_SUITE_P(Poses, ScenarioExits, ::testing::Values(
              "expect label.val_time != \"\"\nexpect label.no_such_label == \"\"\n",
              1, {"s.txt:6", "label.no_such_label=(none)"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The commands subsystems register check their words when the scenario is
+// read, like the runner's own: a bad line stops the run before any frame,
+// so nothing of the lines before it has been played.
+TEST_F(Scenarios, RegisteredCommandsAreCheckedBeforeAnyFrame) {
+    const char* bad[] = {
+        "teleport vehicle 0 1e39 0 0", "teleport vehicle -1 0 0 0",  "teleport machine 2147483648 0 0 0",
+        "teleport vehicle 0 0 0",      "teleport vehicle 0 nowhere 1", "teleport machine 0 field x",
+        "teleport machine 0 field -1", "teleport vehicle 0 point",   "teleport vehicle 0 point a b",
+        "teleport vehicle 0 hitch 1",  "teleport machine 0 spout 1", "teleport vehicle 0 spout",
+        "press",                       "hold A B",                   "release",
+        "tilt inf",                    "tilt 1e39",                  "tilt",
+        "restart now",
+    };
+    for (const char* line : bad) {
+        RunResult r = Play(std::string("start Empty\nframes 5\nprint frame\n") + line + "\n");
+        EXPECT_EQ(r.exitCode, 2) << line << ":\n" << r.output;
+        EXPECT_NE(r.output.find("s.txt:4"), std::string::npos) << line << ":\n" << r.output;
+        EXPECT_EQ(r.output.find("frame=5"), std::string::npos) << line << " ran frames first:\n" << r.output;
+    }
+    // Well-formed lines of the same commands pass the reading (and then act,
+    // or fail for want of a game, with exit code 1).
+    for (const char* line : {"teleport vehicle 0 1 2 3 90", "teleport machine 1 hitch 0", "teleport vehicle 0 point p",
+                             "press BtnWork", "tilt -0.5"}) {
+        RunResult r = Play(std::string("start Empty\nframes 5\nprint frame\n") + line + "\n");
+        EXPECT_NE(r.output.find("frame=5"), std::string::npos) << line << ":\n" << r.output;
+        EXPECT_NE(r.exitCode, 2) << line << ":\n" << r.output;
+    }
+}
+
+TEST(ScenarioCommandsTable, EveryCommandChecksItsWords) {
+    EXPECT_EQ(furrow::ScenarioCommands::Unchecked(), std::vector<std::string>{});
+}
 
 TEST(CommandLine, UsageErrorsExitTwoHelpAndVersionZero) {
     EXPECT_EQ(RunFurrow({"--headless", "--frames", "lots"}).exitCode, 2);
