@@ -13,6 +13,7 @@
 #include "platform/store/DataDir.h"
 #include "session/Session.h"
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 #include "platform/core/ComponentRegistry.h"
@@ -124,7 +125,11 @@ void Farm::Start() {
         tmpTexture->SetPixels(targetTexture->pixels());
     }
 
-    paintedPixels = Level::GetFarmPaintedPixels(farm_id);
+    // A saved count beyond a full field (or below none) can only come from a
+    // damaged save; held to the range, the field can still be finished.
+    const int savedPixels = Level::GetFarmPaintedPixels(farm_id);
+    paintedPixels = Level::ClampToRange(savedPixels, 0, kFullCount, Level::Key(keys::pixels.key, farm_id));
+    if (paintedPixels != savedPixels) Level::SetFarmPaintedPixels(farm_id, paintedPixels);
     one_cycle = true;
     time_to_grow = kTimeToGrow;
     InitPlantsOnFarm();
@@ -384,7 +389,9 @@ void Farm::SavePlantsStatus() {
             if (Plant* p = PlantAt(i, j)) Level::SetPlantStatus(farm_id, i, j, p->stage);
 }
 
-int Farm::GetProgressBar() const { return Level::GetFarmPaintedPixels(farm_id) * 100 / kFullCount; }
+int Farm::GetProgressBar() const {
+    return static_cast<int>(std::int64_t(Level::GetFarmPaintedPixels(farm_id)) * 100 / kFullCount);
+}
 
 void Farm::resetProgressBar() {
     Level::SetProgressFarm(farm_id, 0);

@@ -33,9 +33,12 @@ void Level::Key::Append(int v) {
 }
 
 int Level::ClampToInt(std::int64_t v, std::string_view what) {
-    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return ClampToRange(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what);
+}
+
+int Level::ClampToRange(std::int64_t v, int lo, int hi, std::string_view what) {
     if (v >= lo && v <= hi) return static_cast<int>(v);
-    const int held = static_cast<int>(v < lo ? lo : hi);
+    const int held = v < lo ? lo : hi;
     Log::Warn("{}: {} is beyond what the game keeps; held at {}", what, v, held);
     return held;
 }

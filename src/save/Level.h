@@ -224,6 +224,9 @@ public:
     // A 64-bit result held to the range of a saved int; a value outside it
     // is clamped with a log line naming what it was ("money", "pixels3").
     static int ClampToInt(std::int64_t v, std::string_view what);
+    // The same for the range a saved value can have (a painted count
+    // between none and a full field).
+    static int ClampToRange(std::int64_t v, int lo, int hi, std::string_view what);
 
 private:
     using IntKey = SavedKey<int>;
