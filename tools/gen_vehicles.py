@@ -11,7 +11,9 @@ driver-input adapter (VehicleController), the engine sound, the skid-mark
 hook, the Vehicle behaviour, AutoDrive and the camera mounts. Below it: the
 solid body colliders (tag "Car"), the exterior model (all of it on layer 8,
 the wheel models' layer), the cabin (interior mesh, dashboard gauges, driver
-figure), four wheel colliders with
+figure with its clip "steer" in assets/Driver/Clips/), the windscreen
+wipers with their animator (assets/Vehicles/Animators/, clips in
+assets/Vehicles/Clips/), four wheel colliders with
 their model holders, the lamps of all six arrays, the headlight projector,
 exhaust and wheel dust, the sounds, the rear-view cameras, the hitch (a
 trigger tagged "Vehicle_Attach" at `trailer_attach`, and `vehicle_attach`
@@ -96,6 +98,102 @@ def smoke(name, pos, color, rate=20, size=0.3, end=1.4, life=1.6, speed=1.6, rot
 def dust(name, pos):
     return smoke(name, pos, [0.62, 0.52, 0.36, 0.55], rate=18, size=0.5, end=2.2, life=1.4, speed=0.8,
                  rot=(-30, 180, 0), cone=35, rise=-0.02, maxp=40)
+
+
+# ------------------------------------------------------------ animations
+
+DRIVER_CLIP = "Driver/Clips/steer"
+WIPERS_ANIMATOR = "Vehicles/Animators/wipers"
+UNLOAD_ANIMATOR = "Vehicles/Animators/combine_auger"
+# Yaw of the combine's unloading auger folded along the body and swung out
+# to the left over the unloading point.
+AUGER_FOLDED, AUGER_OUT = 180, 270
+
+
+def seated_driver(d):
+    """The driver on the seat: body, head, cap and two arms that the clip
+    "steer" reaches out to the wheel (they hang down at rest)."""
+    def arm(side, x):
+        return group("Arm" + side, (x, 0.7, 0), children=[
+            part("Upper", (0, -0.2, 0), (0.1, 0.4, 0.1), d.shirt),
+            group("Forearm", (0, -0.4, 0), children=[
+                part("Lower", (0, -0.16, 0), (0.09, 0.32, 0.09), d.shirt),
+                part("Hand", (0, -0.34, 0), (0.09, 0.09, 0.09), "#e0b48a", mesh="sphere")])])
+    return group("Driver", d.seat, components=[
+        {"type": "Animation", "clips": [DRIVER_CLIP], "clip": "steer", "playAutomatically": False}], children=[
+        part("Torso", (0, 0.45, 0), (0.42, 0.6, 0.28), d.shirt),
+        part("Head", (0, 0.92, 0.02), (0.24, 0.26, 0.24), "#e0b48a", mesh="sphere"),
+        part("Cap", (0, 1.05, 0.04), (0.26, 0.08, 0.3), d.trim),
+        arm("L", -0.26), arm("R", 0.26),
+    ])
+
+
+def windscreen(d):
+    """Centre, tilt (degrees about x), width and height of the windscreen's
+    outer face, in the vehicle's frame."""
+    L, W, k = d.wheelbase, d.track, d.kind
+    if k == "tractor":
+        floor, cab_h = d.rr * 1.05 + 0.2, 1.5
+        cab_w = max(1.2, W * 0.72)
+        return (0, floor + cab_h / 2 + 0.1, -L * 0.5 + 0.55 + 0.6), 0, cab_w - 0.1, cab_h - 0.2
+    if k == "combine":
+        return (0, d.rf + 2.85, L / 2 + 0.4 + 0.76), 0, 1.5, 1.3
+    if k == "truck":
+        return (0, d.rf + 1.95, L / 2 + 0.6 + 0.94), 0, W * 0.9, 0.75
+    return (0, d.rf + 1.05, 1.26), -25, W * 0.88, 0.55
+
+
+def wipers(d):
+    """Two blades at the foot of the windscreen, parked flat; the wiper
+    animator sweeps them while they are switched on."""
+    centre, tilt, w, h = windscreen(d)
+    blade = min(h * 0.85, w * 0.42)
+    pivots = [group("Pivot" + side, (x, -h / 2 + 0.04, 0.02), rot=(0, 0, WIPER_PARKED), children=[
+        part("Arm", (0, blade * 0.45, 0.01), (0.025, blade * 0.9, 0.02), "#1c1c1c", shadows=False),
+        part("Blade", (0, blade * 0.55, 0.025), (0.018, blade * 0.8, 0.012), "#333333", shadows=False)])
+        for side, x in (("L", -w / 4), ("R", w / 4))]
+    return group("Wipers", centre, rot=(tilt, 0, 0) if tilt else None,
+                 components=[{"type": "Animator", "controller": WIPERS_ANIMATOR}], children=pivots)
+
+
+# The wipers' angle about the windscreen's normal: parked flat along its foot,
+# and the far end of a sweep.
+WIPER_PARKED, WIPER_SWEPT = 82, -8
+
+
+def clip(name, length, curves, wrap="clamp"):
+    return {"name": name, "length": length, "wrap": wrap,
+            "curves": [{"path": p, "property": prop, "keys": keys} for p, prop, keys in curves]}
+
+
+def animations():
+    """The clips and animators of the vehicles (resource path -> document)."""
+    rot = "localEulerAngles"
+    arms = [("ArmL", rot, [[0, [-62, 8, 0]]]), ("ArmR", rot, [[0, [-62, -8, 0]]]),
+            ("ArmL/Forearm", rot, [[0, [-38, 0, 0]]]), ("ArmR/Forearm", rot, [[0, [-38, 0, 0]]])]
+    parked = [[0, [0, 0, WIPER_PARKED]]]
+    sweep = [[0, [0, 0, WIPER_PARKED]], [0.6, [0, 0, WIPER_SWEPT]], [1.2, [0, 0, WIPER_PARKED]]]
+    out = {
+        DRIVER_CLIP: clip("steer", 0, arms),
+        "Vehicles/Clips/wipers_parked": clip("wipers_parked", 0, [("PivotL", rot, parked), ("PivotR", rot, parked)]),
+        "Vehicles/Clips/wipers_sweep": clip("wipers_sweep", 1.2, [("PivotL", rot, sweep), ("PivotR", rot, sweep)],
+                                            wrap="loop"),
+        WIPERS_ANIMATOR: {
+            "name": "wipers",
+            "parameters": [{"name": "ExitIdle", "type": "bool", "default": False},
+                           {"name": "Move_Stop", "type": "bool", "default": True}],
+            "states": [{"name": "Idle", "clip": "Vehicles/Clips/wipers_parked"},
+                       {"name": "Move", "clip": "Vehicles/Clips/wipers_sweep"},
+                       {"name": "Stop", "clip": "Vehicles/Clips/wipers_parked"}],
+            "default": "Idle",
+            "transitions": [
+                {"from": "Idle", "to": "Move", "duration": 0.1,
+                 "when": [["ExitIdle", "==", True], ["Move_Stop", "==", False]]},
+                # A sweep under way finishes before the blades park.
+                {"from": "Move", "to": "Stop", "duration": 0.15, "exitTime": 1, "when": [["Move_Stop", "==", True]]},
+                {"from": "Stop", "to": "Move", "duration": 0.1, "when": [["Move_Stop", "==", False]]}]},
+    }
+    return out
 
 
 # ------------------------------------------------------------------ design
@@ -226,6 +324,7 @@ def build(d):
                    "pickup": d.rf + 0.55}[k]
     cabin_z = {"tractor": -L * 0.5 + 0.55, "combine": L / 2 + 0.4, "truck": L / 2 + 0.6, "pickup": 0.35}[k]
     seat_x = -0.4 if k in ("truck", "pickup") else 0.0
+    d.seat = (seat_x, cabin_floor + 0.45, cabin_z - 0.15)
     eye = (seat_x, cabin_floor + 1.15 if k != "pickup" else cabin_floor + 0.75, cabin_z + 0.1)
     front_end = {"tractor": L / 2 + 1.05, "combine": L / 2 + 1.7, "truck": L / 2 + 1.6, "pickup": L / 2 + 1.0}[k]
     rear_end = {"tractor": -L / 2 - 0.6, "combine": -L / 2 - 1.5, "truck": -L / 2 - 1.0, "pickup": -L / 2 - 1.0}[k]
@@ -336,11 +435,7 @@ def build(d):
              mesh="torus", rot=(-55, 0, 0)),
         part("InnerRoof", (0, top - 0.1, cabin_z), (min(W, 1.9) * 0.8, 0.05, 1.3), "#5a5a5a"),
     ])
-    driver = group("Driver", (seat_x, cabin_floor + 0.45, cabin_z - 0.15), children=[
-        part("Torso", (0, 0.45, 0), (0.42, 0.6, 0.28), d.shirt),
-        part("Head", (0, 0.92, 0.02), (0.24, 0.26, 0.24), "#e0b48a", mesh="sphere"),
-        part("Cap", (0, 1.05, 0.04), (0.26, 0.08, 0.3), d.trim),
-    ])
+    driver = seated_driver(d)
 
     # Mirrors.
     mirror_x = half_w + 0.15
@@ -393,7 +488,7 @@ def build(d):
 
     children = [
         colliders,
-        on_layer(group("Model", children=body_parts(d)), BODY_LAYER),
+        on_layer(group("Model", children=body_parts(d) + [wipers(d)]), BODY_LAYER),
         interior, dashboard, driver, wheel_group,
         group(lamp_path, children=lamps), projector, effect_group, sound_group,
         group("Mirrors", children=mirrors), attach, vehicle_attach, mounts, minimap_shadow,
@@ -414,6 +509,7 @@ def build(d):
         "blinkers_right": paths("BlinkFR", "BlinkRR"), "low_beam": paths("LowL", "LowR"),
         "high_beam": paths(*high), "rear_lights": paths("ReverseL", "ReverseR"),
         "shadow": root + "/Shadow", "auto_drive_script": root,
+        "driver_anim": root + "/Driver", "wipers_anim": root + "/Model/Wipers",
         "smokey_vehicle": d.smokey, "smoke_system": root + "/Effects/Exhaust",
         "wheels_smoke": [root + "/Effects/DustL", root + "/Effects/DustR"],
         "sound_blink": root + "/Sounds/Blink", "sound_reverse": root + "/Sounds/Reverse",
@@ -677,6 +773,8 @@ def outputs():
     """Every file this generator writes: documents, and the sounds as bytes."""
     files = {"assets/Vehicles/%s.json" % d.name: build(d) for d in ROSTER}
     files["assets/Wheels/wheel_1.json"] = wheel_model()
+    for path, doc in animations().items():
+        files["assets/%s.json" % path] = doc
     for name, m in materials().items():
         files["assets/Vehicles/Materials/%s.json" % name] = m
     for name, e in effects().items():

@@ -4,6 +4,7 @@
 #include "fieldwork/Farm.h"
 #include "fieldwork/Plant.h"
 #include "fieldwork/TrailerAttach.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -45,6 +46,7 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("high_twist", high_twist);
     cfg.Read("low_twist", low_twist);
     cfg.Read("foot", foot);
+    cfg.Read("animator", animator);
     cfg.Read("open_animation", open_animation);
     cfg.Read("close_animation", close_animation);
     cfg.Read("stops", stops);

@@ -189,14 +189,14 @@ void PlayerActions::PlayerGetOut() {
         g_.HideMainPanels(false);
         Parts::Show(g_.Panel_Walking_Left, false);
         Parts::Show(g_.Panel_Walking_Right, false);
-        if (const Prefab* p = Resources::Load("Driver/g_.driver")) {
+        if (const Prefab* p = Resources::Load("Driver/driver")) {
             Transform* vt = v->transform();
             Vector3 at = vt->position() + vt->right() + Vector3{-1, 0, -4};
             GameObject* d = Instantiate(p, at, vt->rotation());
             g_.driver = d;
             g_.driver_fps_script = Parts::WalkerOf(d);
         } else {
-            Log::Warn("gameplay: 'Driver/g_.driver' is missing; walking without a figure");
+            Log::Warn("gameplay: 'Driver/driver' is missing; walking without a figure");
         }
         if (Transform* eye = Parts::Eye(g_.driver_fps_script)) {
             if (CameraController* cam = g_.main_camera.get()) {

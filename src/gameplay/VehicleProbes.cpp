@@ -4,12 +4,15 @@
 #include "fieldwork/Farm.h"
 #include "fieldwork/Trailer.h"
 #include "gameplay/ProbedVehicle.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
 #include "platform/input/Input.h"
 #include "platform/vehiclephysics/Drivetrain.h"
+#include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/MachineAnimations.h"
 #include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
@@ -62,6 +65,29 @@ FURROW_PROBE("current.rpm", []() -> std::optional<ProbeValue> {
     Drivetrain* d = DrivenGearbox();
     if (!d) return std::nullopt;
     return ProbeValue{static_cast<double>(d->rpm())};
+})
+
+// current.driver_seated: 1 while the seated driver figure shows in the cab
+// (it goes while the player walks); current.wipers: 1 while the wipers
+// sweep; current.spout_x: how far the combine's grain spout stands out to
+// the side, in metres along the combine's right axis (negative: left), the
+// unloading auger folded or swung out.
+FURROW_PROBE("current.driver_seated", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    GameObject* figure = v ? MachineAnimations::FigureOf(v->driver_anim) : nullptr;
+    if (!figure) return std::nullopt;
+    return ProbeValue{figure->activeInHierarchy() ? 1.0 : 0.0};
+})
+FURROW_PROBE("current.wipers", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !v->wipers_anim) return std::nullopt;
+    return ProbeValue{v->wipers_anim->currentState() == "Move" ? 1.0 : 0.0};
+})
+FURROW_PROBE("current.spout_x", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !v->unload_particles) return std::nullopt;
+    return ProbeValue{static_cast<double>(
+        v->transform()->InverseTransformPoint(v->unload_particles->transform()->position()).x)};
 })
 
 // marker.NAME: 1 while the marker of the service point named NAME shows

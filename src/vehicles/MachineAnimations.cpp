@@ -1,23 +1,27 @@
 #include "vehicles/MachineAnimations.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace furrow {
 
-void MachineAnimations::SetBool(const Ref<Animator>&, std::string_view parameter, bool value) {
-    Log::Debug("animations: not yet available; '{}' = {} is not animated", parameter, value);
+void MachineAnimations::SetBool(const Ref<Animator>& animator, std::string_view parameter, bool value) {
+    if (Animator* a = animator.get()) a->SetBool(parameter, value);
 }
 
-void MachineAnimations::CrossFade(const Ref<Animator>&, std::string_view state, float) {
-    Log::Debug("animations: not yet available; no cross-fade to '{}'", state);
+void MachineAnimations::CrossFade(const Ref<Animator>& animator, std::string_view state, float seconds) {
+    if (Animator* a = animator.get()) a->CrossFade(state, seconds);
 }
 
-void MachineAnimations::PlayStill(const Ref<Animation>&, std::string_view clip) {
-    Log::Debug("animations: not yet available; clip '{}' is not held", clip);
+void MachineAnimations::PlayStill(const Ref<Animation>& animation, std::string_view clip) {
+    Animation* a = animation.get();
+    if (a && !a->PlayStill(clip)) Log::Warn("animations: '{}' has no clip '{}'", a->gameObject()->name(), clip);
 }
 
-GameObject* MachineAnimations::FigureOf(const Ref<Animation>&) {
-    Log::Debug("animations: not yet available; no seated driver figure");
-    return nullptr;
+GameObject* MachineAnimations::FigureOf(const Ref<Animation>& animation) {
+    Animation* a = animation.get();
+    return a ? a->gameObject() : nullptr;
 }
 
 } // namespace furrow

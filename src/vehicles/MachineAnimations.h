@@ -1,9 +1,7 @@
 #pragma once
-// The animations of a machine's model: the wipers, the combine's spout, an
-// implement opening and closing, a trailer tipping, the seated driver's pose.
-// Animators and animation clips are not yet available in the engine: every
-// request is written to the log ("animations: not yet available ...") and
-// changes nothing, and no driver figure is found.
+// The animations of a machine's model, reached null-safely: the wipers, the
+// combine's spout, an implement opening and closing, a trailer tipping, the
+// seated driver's pose. A machine without one of them simply has none.
 #include "platform/core/Ref.h"
 #include <string_view>
 

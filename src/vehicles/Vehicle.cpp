@@ -1,4 +1,6 @@
 #include "vehicles/Vehicle.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -74,6 +76,9 @@ void Vehicle::Configure(Config& cfg) {
     cfg.Read("high_beam", high_beam);
     cfg.Read("rear_lights", rear_lights);
     cfg.Read("shadow", shadow);
+    cfg.Read("driver_anim", driver_anim);
+    cfg.Read("wipers_anim", wipers_anim);
+    cfg.Read("animator_unload_combine", animator_unload_combine);
     cfg.Read("auto_drive_script", auto_drive_script);
     cfg.Read("smokey_vehicle", smokey_vehicle);
     cfg.Read("smoke_system", smoke_system);
@@ -373,6 +378,7 @@ void Vehicle::LateUpdate() {
     UpdateExhaust();              // 6
     lights_.CancelAfterTurn();    // 7
     UpdateDust();                 // 8
+    WipeInRain();
     // 9. Minimap marker.
     if (GameObject* icon = icon_minimap_instance.get()) {
         Vector3 p = transform()->position();
@@ -480,6 +486,17 @@ void Vehicle::UpdateDust() {
         for (const Ref<ParticleSystem>& p : wheels_smoke) P::StopSystem(p.get());
         smoking_tyres = false;
     }
+}
+
+// The wipers start when rain begins to fall on a running machine and park
+// when it stops or the engine does; in between the wiper switch has its way.
+void Vehicle::WipeInRain() {
+    if (!wipers_anim) return;
+    const Session* m = main.get();
+    const bool wet = engine_on && m && m->IsRaining();
+    if (wet == wipeForRain_) return;
+    wipeForRain_ = wet;
+    if (wet != wipers_on) WiperSwitch();
 }
 
 void Vehicle::UpdateCombine() {

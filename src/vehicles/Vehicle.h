@@ -215,11 +215,14 @@ private:
     void SplashWater();
     void PlaceSplash(const Prefab* prefab, const Vector3& pos, const Quaternion& rot);
     void UpdateDust();
+    void WipeInRain();
     void UpdateCombine();
     void BurnFuel();
     void UpdateExhaust();
     void ApplyEngineBrake();
     void LimitTopSpeed();
+
+    bool wipeForRain_ = false;  // rain fell on the running machine last frame
 
     VehicleLights lights_{*this};
     VehicleContacts contacts_{*this};

@@ -258,15 +258,12 @@ TEST(Roster, TurnSignalsFollowThePressedSide) {
 }
 
 // The night glow of materials is not in the game yet: the opening says so
-// in the log, and the seated driver figure is not found when the player
-// gets out.
+// in the log.
 TEST(Roster, TheOpeningSaysWhatIsNotYetAvailable) {
     SpineWorld w;
     LogCapture log;
-    MainGameplay& m = w.Open();
+    w.Open();
     ASSERT_TRUE(w.RunUntilGo());
     EXPECT_TRUE(log.Contains("night materials are not yet available"));
-    m.PlayerGetOut();
-    EXPECT_TRUE(log.Contains("no seated driver figure"));
-    EXPECT_FALSE(m.truck_driver);
 }
+

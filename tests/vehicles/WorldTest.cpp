@@ -8,6 +8,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "platform/vehiclephysics/SoundController.h"
+#include "platform/anim/Animator.h"
+#include "platform/weather/WeatherController.h"
 #include "session/Events.h"
 #include "session/GameEvents.h"
 #include "vehicles/AutoDrive.h"
@@ -404,12 +406,48 @@ TEST_F(World, ATruckLoadingWoodEarnsItsAchievement) {
     EXPECT_EQ(hearer->achievements[0].achievement, Achievement::WoodByTruck);
 }
 
-// Animators are not in the engine yet: the wipers say so in the log.
-TEST_F(World, WipersAreNotYetAnimated) {
-    LogCapture log;
+// The wipers sweep while they are switched on and park at the end of the
+// sweep under way; rain on a running machine switches them, and they park
+// once it stops.
+TEST_F(World, WipersSweepInTheRainAndPark) {
+    ASSERT_TRUE(v->wipers_anim);
+    Transform* pivot = v->wipers_anim->transform()->Find("PivotL");
+    ASSERT_NE(pivot, nullptr);
+    auto angle = [&] {
+        float z = pivot->localEulerAngles().z;
+        return z > 180 ? z - 360 : z;
+    };
+    const float parked = angle();
+    EXPECT_EQ(v->wipers_anim->currentState(), "Idle");
     v->WiperSwitch();
     EXPECT_TRUE(v->wipers_on);
-    EXPECT_TRUE(log.Contains("animations: not yet available"));
+    TickSeconds(0.6f);
+    EXPECT_EQ(v->wipers_anim->currentState(), "Move");
+    EXPECT_LT(angle(), parked - 45) << "half way through a sweep";
+    v->WiperSwitch();
+    EXPECT_FALSE(v->wipers_on);
+    TickSeconds(1.5f);
+    EXPECT_EQ(v->wipers_anim->currentState(), "Stop");
+    EXPECT_NEAR(angle(), parked, 0.5f);
+
+    // Rain.
+    MainGameplay* m = Main({v});
+    auto* weather = GameObject::Create("Weather")->AddComponent<WeatherController>();
+    m->weather_controller = weather;
+    weather->weatherType = 2;
+    Tick();
+    EXPECT_TRUE(v->wipers_on);
+    TickSeconds(0.6f);
+    EXPECT_LT(angle(), parked - 45);
+    weather->weatherType = 4;
+    TickSeconds(1.5f);
+    EXPECT_FALSE(v->wipers_on);
+    EXPECT_NEAR(angle(), parked, 0.5f);
+    // A stopped engine keeps them parked in the rain.
+    weather->weatherType = 3;
+    v->engine_on = false;
+    TickSeconds(1);
+    EXPECT_FALSE(v->wipers_on);
 }
 
 // ------------------------------------------------------------ working
