@@ -1,4 +1,5 @@
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/GlWindow.h"
 #include "app/desktop/HudRenderer.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
@@ -66,23 +67,8 @@ bool DesktopApp::Open(std::string* why) {
         *why = "no display";
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("Furrow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        *why = SDL_GetError();
+    if (!OpenGlWindow("Furrow", 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, &window_, &gl_, why))
         return false;
-    }
-    gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_) {
-        *why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
-        return false;
-    }
-    SDL_GL_MakeCurrent(window_, gl_);
     // Timed runs (--frames, scenarios, screenshots) go as fast as they can.
     bool timed = options_.frames >= 0 || options_.scenario || options_.screenshot;
     SDL_GL_SetSwapInterval(timed ? 0 : 1);
@@ -244,15 +230,7 @@ void DesktopApp::PrintStats(std::chrono::steady_clock::time_point now) {
 
 bool DesktopApp::WriteScreenshot(const std::filesystem::path& file) {
     const int w = pixelW_, h = pixelH_;
-    std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // Rows come bottom first, as a Texture2D keeps them; the window has no alpha to keep.
-    for (auto& c : px) c.a = 255;
-    Texture2D shot(w, h);
-    shot.SetPixels32(px);
-    std::vector<uint8_t> png = shot.EncodeToPNG();
+    std::vector<uint8_t> png = ReadBackBufferPng(w, h);
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     {
