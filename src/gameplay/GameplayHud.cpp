@@ -259,8 +259,14 @@ void GameplayHud::ShowPedals(bool sliders) {
     Parts::SetActive(container_normalpedals, !sliders);
 }
 
-void GameplayHud::SetUpMirrors(Vehicle* v) {
+void GameplayHud::SetUpMirrors(Vehicle* v, Vehicle* previous) {
+    if (previous && previous != v)
+        for (Camera* c : {previous->RearCamL.get(), previous->RearCamR.get()})
+            if (c) c->SetTargetTexture(nullptr);
     if (!v || !v->RearCamL) return;
+    const float reach = RearCameraDelayer::Reach(Level::GetDeviceRange());
+    for (Camera* c : {v->RearCamL.get(), v->RearCamR.get()})
+        if (c) c->farClipPlane = reach;
     bool hd = Level::GetDeviceRange() >= 2;
     const std::shared_ptr<RenderTexture>& left = hd ? mirror_l_hd : mirror_l;
     const std::shared_ptr<RenderTexture>& right = hd ? mirror_r_hd : mirror_r;

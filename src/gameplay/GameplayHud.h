@@ -90,9 +90,11 @@ public:
     // Steering mode 0 tilt, 1 buttons, 2 wheel (live once `wheelReady`), 3 real.
     void ShowSteering(int mode, bool wheelReady);
     void ShowPedals(bool sliders);
-    // The vehicle's rear cameras draw into the HUD's mirror textures (HD at
-    // the high tiers).
-    void SetUpMirrors(Vehicle* v);
+    // The driven vehicle's rear cameras draw into the HUD's mirror textures
+    // (HD at the high tiers) out to the tier's mirror reach; those of the
+    // vehicle driven before give them up (a mirror camera without its
+    // picture draws nothing).
+    void SetUpMirrors(Vehicle* v, Vehicle* previous = nullptr);
     // The next mirror mode (or the saved one): which mirror views show and
     // how often the vehicle's rear cameras draw.
     void SwitchMirrors(bool restore_from_settings, Vehicle* v, bool interiorView);

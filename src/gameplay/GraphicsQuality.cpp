@@ -6,6 +6,7 @@
 #include "platform/render/scene/RenderSettings.h"
 #include "platform/render/scene/Screen.h"
 #include "save/Level.h"
+#include "vehicles/RearCameraDelayer.h"
 #include "vehicles/Vehicle.h"
 #include <array>
 
@@ -98,7 +99,7 @@ void GraphicsQuality::CameraCullDistances(Camera* cam, Vehicle* driven, const Di
         cam->SetLayerCullDistances(d);
     }
     if (driven) {
-        float far = Level::GetDeviceRange() > 0 ? 50.0f : 30.0f;
+        float far = RearCameraDelayer::Reach(Level::GetDeviceRange());
         if (Camera* l = driven->RearCamL.get()) l->farClipPlane = far;
         if (Camera* r = driven->RearCamR.get()) r->farClipPlane = far;
     }

@@ -472,20 +472,32 @@ Routine MainGameplay::LoadMainMenu(UIRect* w, float durationInSeconds) {
 // ---------------------------------------------------------------- roster
 
 void MainGameplay::SpawnVehicle(int v_id) {
-    if (Vehicle* v = roster.SpawnBought(v_id, map.get()))
+    Vehicle* old = CurrentVehicle();
+    if (Vehicle* v = roster.SpawnBought(v_id, map.get())) {
+        if (v != old && old) old->SwitchMirrors(false);
         if (CameraController* cam = main_camera.get()) cam->SwitchVehicle(v->GetComponent<VehicleCameras>());
+        MirrorsOfNewlyDriven(old);
+    }
     Pause(false);
 }
 
 void MainGameplay::SwitchActiveVehicle() {
+    Vehicle* old = CurrentVehicle();
     Vehicle* v = roster.SwitchToNext();
     if (!v) return;
     if (CameraController* cam = main_camera.get()) {
         cam->veh_cameras = v->GetComponent<VehicleCameras>();
         cam->UpdateTargets();
     }
-    if (Level::GetRenderMirrors() == 1) v->SwitchMirrors(true);
+    MirrorsOfNewlyDriven(old);
     Tutorial::Advance(this, TutorialEvent::VehicleSwitched);
+}
+
+void MainGameplay::MirrorsOfNewlyDriven(Vehicle* previous) {
+    // The new vehicle's rear cameras take over the mirror pictures, and its
+    // mirrors run as the HUD's mirror mode shows them, as at the opening.
+    hud.SetUpMirrors(CurrentVehicle(), previous);
+    SwitchUIMirrors(true);
 }
 
 void MainGameplay::SaveGame() {

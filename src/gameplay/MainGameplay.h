@@ -166,6 +166,8 @@ public:
     void SaveGame() override;
     void Pause(bool on);
     void SwitchUIMirrors(bool restore_from_settings);
+    // After a switch or a purchase: mirrors of the vehicle now driven.
+    void MirrorsOfNewlyDriven(Vehicle* previous);
     void ShowAnimalsPanel(bool on);
     void CloseTutorialPanels();
 

@@ -15,9 +15,17 @@ struct AliveGuard {
 };
 } // namespace
 
-void RearCameraDelayer::TakeCamera() { camera = GetComponent<Camera>(); }
+void RearCameraDelayer::TakeCamera() {
+    camera = GetComponent<Camera>();
+    if (Camera* c = camera.get()) c->targetOnly = true;
+}
 
 void RearCameraDelayer::Awake() { TakeCamera(); }
+
+void RearCameraDelayer::Stop() {
+    render_camera = false;
+    if (Camera* c = camera.get()) c->SetEnabled(false);
+}
 
 void RearCameraDelayer::DelayRendering(float delay) {
     // A routine of an inactive object would be dropped at once.

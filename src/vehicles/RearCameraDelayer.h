@@ -3,7 +3,9 @@
 // loop that enables the camera for one frame and then keeps it off for
 // `delay` seconds of game time (the mirror shows its last picture in
 // between), or a single frame for a still mirror. Clearing `render_camera`
-// ends the loop at its next turn, with the camera off.
+// ends the loop at its next turn, with the camera off. Only the delayer
+// switches its camera on, and the camera draws into its mirror picture only:
+// without one it draws nothing (never into the window).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -30,6 +32,11 @@ public:
     // switched on, and the HUD's mirror modes.
     static float VehicleMirrorPeriod(int deviceRange) { return deviceRange > 1 ? 0.05f : 0.25f; }
     static float HudMirrorPeriod(int deviceRange) { return deviceRange >= 2 ? 0.1f : 0.25f; }
+    // How far a mirror sees by tier.
+    static float Reach(int deviceRange) { return deviceRange > 0 ? 50.0f : 30.0f; }
+
+    // Ends the loop at its next turn and switches the camera off now.
+    void Stop();
 
     // Whether a render loop is alive (running, or winding down to its next turn).
     bool loopAlive() const { return loopAlive_ && *loopAlive_; }

@@ -215,26 +215,38 @@ void Vehicle::SwitchMirrors(bool on) {
         StopRendering(rearcamdelayer_l);
         StopRendering(rearcamdelayer_r);
         EnableCamera(RearCamCentral, false);
+        if (RearCameraDelayer* d = rearcamdelayer_c.get()) d->Stop();
         return;
     }
     if (on) {
-        EnableCamera(RearCamL, true);
-        EnableCamera(RearCamR, true);
-        EnableCamera(RearCamCentral, true);
-        const float delay = tier > 1 ? 0.05f : 0.25f;
+        // The delayers switch the cameras on, one frame a turn from the first
+        // frame: a camera switched on here would draw every frame until its
+        // loop's next turn. The central mirror only where it has a picture to
+        // draw into, and not at the lowest tiers.
+        const float delay = RearCameraDelayer::VehicleMirrorPeriod(tier);
         if (RearCameraDelayer* d = rearcamdelayer_l.get()) d->DelayRendering(delay);
+        else EnableCamera(RearCamL, true);
         if (RearCameraDelayer* d = rearcamdelayer_r.get()) d->DelayRendering(delay);
-        if (tier <= 0) EnableCamera(RearCamCentral, false);
+        else EnableCamera(RearCamR, true);
+        Camera* central = RearCamCentral.get();
+        RearCameraDelayer* c = rearcamdelayer_c.get();
+        if (central && tier > 0 && central->targetTexture()) {
+            if (c) c->DelayRendering(delay);
+            else central->SetEnabled(true);
+        } else if (c) {
+            c->Stop();
+        } else {
+            EnableCamera(RearCamCentral, false);
+        }
         return;
     }
+    // Off at every tier: a loop left running would go on switching its
+    // camera on behind the player's back (a vehicle switched away from).
+    for (const Ref<RearCameraDelayer>* d : {&rearcamdelayer_l, &rearcamdelayer_r, &rearcamdelayer_c})
+        if (RearCameraDelayer* r = d->get()) r->Stop();
     EnableCamera(RearCamL, false);
     EnableCamera(RearCamR, false);
     EnableCamera(RearCamCentral, false);
-    if (tier <= 1) {
-        if (RearCameraDelayer* d = rearcamdelayer_l.get()) d->render_camera = false;
-        if (RearCameraDelayer* d = rearcamdelayer_r.get()) d->render_camera = false;
-        EnableCamera(RearCamCentral, false);
-    }
 }
 
 void Vehicle::Suspensions(bool lower) { suspensions_dir = lower ? -1 : 1; }

@@ -4,6 +4,7 @@
 #include "VehicleFixture.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/render/scene/RenderTexture.h"
 #include "vehicles/RearCameraDelayer.h"
 
 using namespace furrow;
@@ -146,22 +147,29 @@ TEST_F(Controls, MinimapMarkerFloatsAboveTheVehicle) {
 }
 
 // Mirrors by the "rendermirrors" setting and the quality tier. The side
-// cameras draw now and then through their throttles; the central one is on
-// or off.
+// cameras draw now and then through their throttles, the central one too
+// where it has a picture to draw into; switched off, every throttle stops
+// whatever the tier (a vehicle switched away from keeps no mirror running).
 TEST_F(Controls, MirrorsFollowSettingAndTier) {
     Camera* l = v->RearCamL.get();
     Camera* c = v->RearCamCentral.get();
     ASSERT_NE(c, nullptr) << "tractor5 has a central mirror";
-    struct Row { int render, tier; bool on, central, looping; };
+    ASSERT_NE(v->rearcamdelayer_c.get(), nullptr);
+    // Made on a high tier, where the cab keeps its central mirror.
+    v->central_cam_container->SetActive(true);
+    struct Row { int render, tier; bool on, centralPicture, central, looping; };
     const Row rows[] = {
-        {0, 2, true, false, false},  // mirrors not rendered at all
-        {1, 2, true, true, true},
-        {1, 0, true, false, true},   // the lowest tiers have no central mirror
-        {1, 2, false, false, true},  // high tiers keep their throttle running
-        {1, 1, false, false, false},
+        {0, 2, true, true, false, false},   // mirrors not rendered at all
+        {1, 2, true, true, true, true},
+        {1, 2, true, false, false, true},   // a central mirror with no picture stays off
+        {1, 0, true, true, false, true},    // the lowest tiers have no central mirror
+        {1, 2, false, true, false, false},  // off stops the throttles on the high tiers too
+        {1, 1, false, true, false, false},
     };
+    auto picture = RenderTexture::Create(64, 32);
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.render << " " << r.tier << " " << r.on);
+        SCOPED_TRACE(testing::Message() << r.render << " " << r.tier << " " << r.on << " " << r.centralPicture);
+        c->SetTargetTexture(r.centralPicture ? picture : nullptr);
         // From mirrors in use on a high tier...
         Level::SetRenderMirrors(1);
         Level::SetDeviceRange(2);
@@ -171,17 +179,46 @@ TEST_F(Controls, MirrorsFollowSettingAndTier) {
         Level::SetRenderMirrors(r.render);
         Level::SetDeviceRange(r.tier);
         v->SwitchMirrors(r.on);
-        EXPECT_EQ(c->enabled(), r.central);
+        EXPECT_EQ(v->rearcamdelayer_c->render_camera, r.central);
         EXPECT_EQ(v->rearcamdelayer_l->render_camera, r.looping);
         EXPECT_EQ(v->rearcamdelayer_r->render_camera, r.looping);
-        int drawn = 0;
+        int drawn = 0, central = 0;
         for (int i = 0; i < 60; ++i) {
             Tick();
             drawn += l->enabled();
+            central += c->enabled();
         }
         if (r.looping) EXPECT_GT(drawn, 0) << "the throttle draws the mirror now and then";
         else EXPECT_LE(drawn, 2) << "at most a last picture";
+        if (r.central) EXPECT_GT(central, 0);
+        else EXPECT_LE(central, 1);
+        if (r.looping) EXPECT_LT(drawn, 30) << "a throttled mirror never draws every frame";
     }
+}
+
+// Mirrors switched on while their throttle waits for its next turn keep the
+// throttle's rate from the first frame: nothing switches the cameras on
+// behind the throttle's back (they drew every frame until its next turn).
+TEST_F(Controls, MirrorsSwitchedOnAgainKeepTheirRateFromTheFirstFrame) {
+    Level::SetRenderMirrors(1);
+    Level::SetDeviceRange(1);  // a quarter of a second between pictures
+    Camera* l = v->RearCamL.get();
+    Camera* r = v->RearCamR.get();
+    v->SwitchMirrors(true);
+    for (int i = 0; i < 3; ++i) Tick();  // the loop waits now
+    v->SwitchMirrors(false);
+    v->SwitchMirrors(true);
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) {  // half a second
+        Tick();
+        drawn += l->enabled() + r->enabled();
+    }
+    EXPECT_GE(drawn, 2) << "both mirrors draw";
+    EXPECT_LE(drawn, 6) << "at most three pictures each in half a second";
+    // And neither ever draws into the window without its picture.
+    EXPECT_TRUE(l->targetOnly);
+    EXPECT_TRUE(r->targetOnly);
+    EXPECT_FALSE(l->draws() && !l->targetTexture());
 }
 
 TEST_F(VehicleTest, LowestTierLeavesOutShadowAndCentralMirror) {

@@ -215,7 +215,8 @@ void GlRenderer::RenderFrame(int windowWidth, int windowHeight) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras_) {
-        if (cam->targetTexture()) continue;
+        // A mirror without its picture draws nowhere, never into the window.
+        if (cam->targetTexture() || cam->targetOnly) continue;
         const ViewportRect& r = cam->rect;
         int x = static_cast<int>(r.x * static_cast<float>(sw)), y = static_cast<int>(r.y * static_cast<float>(sh));
         int w = std::max(1, static_cast<int>(r.width * static_cast<float>(sw)));

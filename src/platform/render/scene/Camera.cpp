@@ -61,6 +61,7 @@ void Camera::Configure(Config& cfg) {
         if (r.size() != 4) cfg.Error("rect: expected [x, y, w, h]");
         else rect = {r[0], r[1], r[2], r[3]};
     }
+    cfg.Read("targetOnly", targetOnly);
     bool on = enabled();
     if (cfg.Read("enabled", on)) SetEnabled(on);
 }
@@ -148,8 +149,8 @@ void Camera::ScreenPointToRay(const Vector2& screen, Vector3& origin, Vector3& d
 Camera* Camera::main() {
     Camera* first = nullptr;
     for (Camera* c : RenderRegistry::cameras()) {
-        if (c->CompareTag("MainCamera")) return c;
-        if (!first && !c->target_) first = c;
+        if (c->CompareTag("MainCamera") && !c->targetOnly) return c;
+        if (!first && !c->target_ && !c->targetOnly) first = c;
     }
     return first;
 }

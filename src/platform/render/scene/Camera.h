@@ -20,6 +20,9 @@
 //                        layer is not drawn; 0 uses farClipPlane [all 0]
 //   "targetTexture"      render texture resource path ("RenderTextures/minimap") [none]
 //   "rect"               viewport [x, y, w, h] in 0..1 of the target [0, 0, 1, 1]
+//   "targetOnly"         bool: the camera only ever draws into its target
+//                        texture (a mirror); without one it draws nothing,
+//                        never into the window [false]
 //   "enabled"            bool [true]
 // The camera tagged "MainCamera" (else the first enabled camera drawing into
 // the window) is Camera::main().
@@ -61,6 +64,10 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = -1;
     ViewportRect rect;
+    bool targetOnly = false;
+    // Whether the camera draws this frame when enabled: a target-only camera
+    // without its target does not.
+    bool draws() const { return !targetOnly || target_ != nullptr; }
 
     // 32 entries, one per layer; 0 means the far clip plane.
     const std::array<float, 32>& layerCullDistances() const { return layerCull_; }
