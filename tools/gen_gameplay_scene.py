@@ -14,6 +14,9 @@ Run from the repository root:  python3 tools/gen_gameplay_scene.py [--check]
 The output is committed; tests/gameplay walks it.
 HUD layout is in reference pixels of a 1280 x 720 screen.
 """
+import sys
+
+import gameplay_pause
 from contentgen import generated_by, mesh_renderer, run
 
 IC = "InputController"
@@ -283,9 +286,7 @@ def point_panels():
         close_button(x=100)], text_key="hud_unlock_text",
         extra=[label("val_unlock_farm_price", None, at((0.5, 0.5), 0, -30, 300, 40), size=30, color=ACCENT,
                      text="")])
-    animals = popup("Panel_Animals", "hud_animals_title", [
-        button("BtnCloseAnimalsPanel", "BtnCloseAnimalsPanel", at((0.5, 0), 0, 40, 180, 54), key="hud_close")],
-        text_key="hud_animals_text")
+    animals = gameplay_pause.animals_panel(sys.modules[__name__])
     return [seeds, fuel0, fuel1, fuel_wait, driving, jobdone, jobdone_wh, woodhays, unlock, animals]
 
 
@@ -317,82 +318,7 @@ def hud():
 # ------------------------------------------------------------------ pause menu
 
 def pause_menu():
-    def pbtn(name, handler, x, y, key, color=BUTTON):
-        return button(name, handler, at((0.5, 0.5), x, y, 230, 56), key=key, color=color, size=18)
-
-    main = panel("panel_main", at((0.5, 0.5), 0, 0, 760, 520), [
-        label("Title", "pause_title", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
-        pbtn("PauseBtnResume", "PauseBtnResume", -250, 140, "pause_resume", GREEN),
-        pbtn("PauseBtnVehicles", "PauseBtnVehicles", 0, 140, "pause_shop"),
-        pbtn("PauseBtnRescue", "PauseBtnRescue", 250, 140, "pause_rescue"),
-        pbtn("PauseBtnMap", "PauseBtnMap", -250, 70, "pause_map"),
-        pbtn("PauseBtnStats", "PauseBtnStats", 0, 70, "pause_stats"),
-        pbtn("PauseBtnResetFields", "PauseBtnResetFields", 250, 70, "pause_reset_fields", RED),
-        pbtn("PauseBtnSaveCloud", "PauseBtnSaveCloud", -250, 0, "pause_save_cloud"),
-        pbtn("PauseBtnLoadCloud", "PauseBtnLoadCloud", 0, 0, "pause_load_cloud"),
-        pbtn("PauseBtnAchievements", "PauseBtnAchievements", 250, 0, "pause_achievements"),
-        pbtn("PauseBtnSubmitScores", "PauseBtnSubmitScores", -250, -70, "pause_submit_scores"),
-        pbtn("PauseBtnViewScores", "PauseBtnViewScores", 0, -70, "pause_view_scores"),
-        pbtn("PauseBtnLoginRegister", "PauseBtnLoginRegister", 250, -70, "pause_sign_in"),
-        {"name": "container_login_fb", "components": [{"type": "UIRect", **stretch()}], "children": [
-            pbtn("PauseBtnLoginFB", "PauseBtnLoginFB", -250, -140, "pause_social_login")]},
-        pbtn("PauseBtnMainMenu", "PauseBtnMainMenu", 250, -140, "pause_main_menu", RED),
-    ], color=[0.06, 0.08, 0.1, 0.92])
-    shop = panel("panel_vehicles", at((0.5, 0.5), 0, 0, 760, 520), [
-        label("Title", "pause_shop", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
-        {"name": "vehicle_texture", "components": [{"type": "UITexture", **at((0.5, 0.5), 0, 40, 420, 240)}]},
-        label("val_price", None, at((0.5, 0.5), 0, -110, 300, 40), size=28, color=ACCENT, text=""),
-        label("val_money", None, at((0, 1), 120, -40, 200, 40), size=22, text=""),
-        pbtn("PauseBtnPrevVeh", "PauseBtnPrevVeh", -280, 40, "pause_prev"),
-        pbtn("PauseBtnNextVeh", "PauseBtnNextVeh", 280, 40, "pause_next"),
-        pbtn("btn_purchaseveh", "PauseBtnPurchaseVeh", 0, -180, "pause_buy", GREEN),
-        pbtn("PauseBtnBack", "PauseBtnBack", -260, -200, "pause_back"),
-    ], color=[0.06, 0.08, 0.1, 0.92])
-    rescue = panel("panel_rescue", at((0.5, 0.5), 0, 0, 760, 400), [
-        label("Title", "pause_rescue", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
-        label("Message", "pause_rescue_text", at((0.5, 0.5), 0, 60, 680, 80), size=20),
-        pbtn("PauseBtnRescueCurrVeh", "PauseBtnRescueCurrVeh", -150, -40, "pause_rescue_current", GREEN),
-        pbtn("PauseBtnRescueAllVeh", "PauseBtnRescueAllVeh", 150, -40, "pause_rescue_all"),
-        pbtn("PauseBtnBack", "PauseBtnBack", 0, -140, "pause_back"),
-    ], color=[0.06, 0.08, 0.1, 0.92])
-    # The map: an orthographic camera high over the minimap's marker plane,
-    # north up, the whole ring road in view; it lives in the panel, so it
-    # draws only while the map is open.
-    map_cam = {"name": "PauseMapCamera", "position": [0, 1050, 0], "rotation": [90, 0, 0], "components": [
-        {"type": "Camera", "orthographic": True, "orthographicSize": 640, "nearClipPlane": 1,
-         "farClipPlane": MARKER_CAMERA_FAR,
-         "clearFlags": "color", "backgroundColor": MINIMAP_BACKGROUND, "cullingLayers": [LAYER_MARKERS],
-         "targetTexture": PAUSE_MAP_TEXTURE, "depth": -1},
-        {"type": "CamPinchZoom"}]}
-    mapp = panel("panel_map", at((0.5, 0.5), 0, 0, 900, 600), [
-        label("Title", "pause_map", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
-        {"name": "map_texture", "components": [{"type": "UITexture", "texture": PAUSE_MAP_TEXTURE,
-                                                 **at((0.5, 0.5), 0, 10, 820, 440)}]},
-        map_cam,
-        pbtn("PauseBtnBack", "PauseBtnBack", 0, -250, "pause_back"),
-    ], color=[0.06, 0.08, 0.1, 0.92])
-    stats = panel("panel_stats", at((0.5, 0.5), 0, 0, 760, 520), [
-        label("Title", "pause_stats", at((0.5, 1), 0, -40, 600, 50), size=34, color=ACCENT),
-        label("stats_money", None, at((0.5, 0.5), 120, 150, 300, 40), size=24, text=""),
-        label("stats_vehicles", None, at((0.5, 0.5), 120, 100, 300, 40), size=24, text=""),
-        label("stats_farms", None, at((0.5, 0.5), 120, 50, 300, 40), size=24, text=""),
-        label("val_farmlevel", None, at((0.5, 0.5), 120, 0, 300, 40), size=24, text=""),
-        label("val_upgradefarmlevel_price", None, at((0.5, 0.5), 120, -50, 300, 40), size=24, text=""),
-        label("StatsMoneyCaption", "pause_stats_money", at((0.5, 0.5), -160, 150, 260, 40), size=22),
-        label("StatsVehiclesCaption", "pause_stats_vehicles", at((0.5, 0.5), -160, 100, 260, 40), size=22),
-        label("StatsFarmsCaption", "pause_stats_fields", at((0.5, 0.5), -160, 50, 260, 40), size=22),
-        label("StatsLevelCaption", "pause_stats_level", at((0.5, 0.5), -160, 0, 260, 40), size=22),
-        pbtn("btn_upgradefarmvelel", "PauseBtnUpgradeFarm", 0, -130, "pause_upgrade", GREEN),
-        pbtn("PauseBtnMain", "PauseBtnMain", -260, -200, "pause_back"),
-    ], color=[0.06, 0.08, 0.1, 0.92])
-    base = "Pause_Holder/"
-    menu = {"type": "PauseMenu", "main": "MainGameplay", "panel_main": base + "panel_main",
-            "panel_vehicles": base + "panel_vehicles", "panel_rescue": base + "panel_rescue",
-            "panel_map": base + "panel_map", "panel_stats": base + "panel_stats"}
-    return {"name": "Pause_Holder", "active": False,
-            "components": [{"type": "UIRoot", "sortingOrder": 10}, menu,
-                           {"type": "UISprite", "color": [0, 0, 0, 0.5], "raycastTarget": True, **stretch()}],
-            "children": [main, shop, rescue, mapp, stats]}
+    return gameplay_pause.pause_menu(sys.modules[__name__])
 
 
 # ------------------------------------------------------------------ world objects
@@ -546,37 +472,18 @@ def sounds():
         source("sound_engine_start_fail", "Vehicles/Sounds/start_engine", volume=0.8, pitch=0.7)]}
 
 
-# The camera tour's marks, relative to the driven vehicle as it stands on its
-# start point (the tractor in the west of the farm yard, facing east towards
-# the first two fields): 0 high over the main road at the yard's south-west
-# corner, the machines in front and fields 0 and 1 beyond; 1 low in front of
-# the row of machines; 2 high south of the first two fields; 3 behind the
-# tractor, where the orbit takes over.
-TOUR_MARKS = [
-    ([83, 14, -33], [8, -45, 0]),
-    ([38, 3, 57], [4, -163, 0]),
-    ([128, 35, 82], [15, -63, 0]),
-    ([0, 5, -12], [14, 0, 0]),
-]
-
-
 def world():
     return [
         {"name": "WeatherController", "components": [{"type": "WeatherController", "initialHour": 7, "dayLength": 1440,
                                                       "weatherType": 4}]},
         {"name": "Clouds", "position": [0, 160, 0]},
-        {"name": "CinematicIntro", "components": [{"type": "CinematicIntro", "main": "MainGameplay",
-                                                    "cam_pos_0": "CinematicIntro/CamPos0",
-                                                    "cam_pos_1": "CinematicIntro/CamPos1",
-                                                    "cam_pos_2": "CinematicIntro/CamPos2",
-                                                    "cam_pos_3": "CinematicIntro/CamPos3"}],
-         "children": [{"name": "CamPos%d" % i, "position": p, "rotation": a} for i, (p, a) in enumerate(TOUR_MARKS)]},
+        gameplay_pause.tour(),
         minimap(),
         sounds(),
         {"name": "BasicPainting", "components": [{"type": "BasicPainting", "main": "MainGameplay"}]},
         {"name": IC, "components": [{"type": "InputController", "main": "MainGameplay",
                                      "pause_menu": "Pause_Holder"}]},
-    ]
+    ] + gameplay_pause.livestock()
 
 
 def build():

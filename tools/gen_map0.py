@@ -18,6 +18,7 @@ import math
 import random
 
 import gen_map0_fields
+import map0_livestock
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
 
 HALF = 1000.0          # half the map's edge
@@ -252,11 +253,7 @@ def rescue_points():
 
 
 def animal_points():
-    ax, az = ANIMALS
-    kinds = ["chicken", "cow", "pig", "sheep", "turkey"]
-    pts = [{"name": "AnimalSpawn_" + k, "position": [r(ax - 30.0 + i * 15.0), 0.0, r(az + 25.0)]}
-           for i, k in enumerate(kinds)]
-    return group("AnimalSpawnPoints", pts)
+    return map0_livestock.spawn_points(ANIMALS)
 
 
 def farm_levels():
@@ -329,8 +326,7 @@ def yards():
         box("Pump1", (2, 0.8, 0), (0.8, 1.6, 0.6), "#fbc02d", layer=4),
         barn("Shop", (-14.0, 0.0, 0.0), (8.0, 4.0, 6.0), color="#eeeeee")]})
     ax, az = ANIMALS
-    pen = [fence_line("PenW", (-40, 18), (-40, 40), 4), fence_line("PenE", (40, 18), (40, 40), 4),
-           fence_line("PenN", (-40, 40), (40, 40), 4)]
+    pen = map0_livestock.pens(ANIMALS, fence_line)
     ch.append({"name": "AnimalMarket", "position": [ax, 0.0, az], "children": pen + [
         barn("MarketHall", (0.0, 0.0, -20.0), (20.0, 7.0, 10.0), color=MARKET)]})
     for i, (sx, sz) in enumerate(SELL):

@@ -183,6 +183,8 @@ bool Farm::LoadGroundFile() {
 
 void Farm::SaveControlTexture() {
     if (!tmpTexture) return;
+    // After the fields were reset (their files removed) nothing is written back.
+    if (Session* s = main ? main.get() : Session::Current(); s && s->SavingStopped()) return;
     auto path = DataDir::PersistentFile(GroundFileName());
     if (!path) return;
     std::vector<uint8_t> png = tmpTexture->EncodeToPNG();

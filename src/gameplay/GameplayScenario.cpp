@@ -11,6 +11,7 @@
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIClickBinding.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 
@@ -34,10 +35,20 @@ std::string TapWords(const ScenarioArgs& args) {
     return args.size() == 1 ? std::string() : "expected one handler name";
 }
 
+// A tap on the first button bound to that handler of the input controller,
+// or else on the first button whose click calls a component's method of that
+// name (the animals panel's "BuyCows", the reset's "ResetAllFields").
 CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
     if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
     InputButton* b = InputButton::FindBound(args[0]);
-    if (!b) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
+    if (!b) {
+        UIClickBinding* c = UIClickBinding::FindCalling(args[0]);
+        UIButton* button = c ? c->button() : nullptr;
+        if (!button) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
+        if (down) button->Press();
+        if (up) button->Release();
+        return CommandResult::Success();
+    }
     UIButton* button = b->button();
     if (down) {
         if (button) button->Press();

@@ -302,8 +302,9 @@ void InputController::PauseBtnRescueAllVeh(bool isDown) {
     if (!isDown && pause_menu) pause_menu->RescueAllVeh();
 }
 
+// The reset asks first; its confirmation's button calls the reset.
 void InputController::PauseBtnResetFields(bool isDown) {
-    if (!isDown && pause_menu) pause_menu->ResetAllFields();
+    if (!isDown && pause_menu) pause_menu->AskResetAllFields();
 }
 
 void InputController::PauseBtnNextVeh(bool isDown) {

@@ -218,6 +218,8 @@ void MainGameplay::Init2() {
     for (auto& m : bump_mats)
         if (m) m->SetShader("Mobile/Diffuse");
     if (bump_decal) bump_decal->SetShader("Legacy Shaders/Transparent/Diffuse");
+    // The yard shows the buildings of its level before the menu first opens.
+    if (PauseMenu* pm = pause_menu.get()) pm->ShowFarmLevel();
     Parts::SetActive(Pause_Holder, false);
 
     last_update_fwgear = initial_last_update = Time::time;
@@ -471,15 +473,25 @@ Routine MainGameplay::LoadMainMenu(UIRect* w, float durationInSeconds) {
 
 // ---------------------------------------------------------------- roster
 
-void MainGameplay::SpawnVehicle(int v_id) {
+bool MainGameplay::SpawnVehicle(int v_id) {
     Vehicle* old = CurrentVehicle();
-    if (Vehicle* v = roster.SpawnBought(v_id, map.get())) {
+    Component* made = roster.SpawnBought(v_id, map.get());
+    if (Vehicle* v = made ? made->GetComponent<Vehicle>() : nullptr) {
         if (v != old && old) old->SwitchMirrors(false);
-        if (CameraController* cam = main_camera.get()) cam->SwitchVehicle(v->GetComponent<VehicleCameras>());
+        if (CameraController* cam = main_camera.get()) {
+            cam->SwitchVehicle(v->GetComponent<VehicleCameras>());
+            cam->UpdateTargets();
+        }
         MirrorsOfNewlyDriven(old);
+        headlights_phase = v->headlight_phase;
+        hud.ShowHeadlightPhase(headlights_phase);
     }
     Pause(false);
+    return made != nullptr;
 }
+
+void MainGameplay::RescueDriven() { roster.RescueDriven(map.get()); }
+void MainGameplay::RescueAll() { roster.RescueAll(map.get()); }
 
 void MainGameplay::SwitchActiveVehicle() {
     Vehicle* old = CurrentVehicle();
@@ -490,6 +502,9 @@ void MainGameplay::SwitchActiveVehicle() {
         cam->UpdateTargets();
     }
     MirrorsOfNewlyDriven(old);
+    // The lights button shows the lights of the vehicle now driven.
+    headlights_phase = v->headlight_phase;
+    hud.ShowHeadlightPhase(headlights_phase);
     Tutorial::Advance(this, TutorialEvent::VehicleSwitched);
 }
 
@@ -501,6 +516,10 @@ void MainGameplay::MirrorsOfNewlyDriven(Vehicle* previous) {
 }
 
 void MainGameplay::SaveGame() {
+    if (saving_stopped_) {
+        Log::Info("gameplay: the fields were reset; nothing more is saved before leaving");
+        return;
+    }
     Level::SetSavedOnce(1);
     if (Parts::HasWeather(weather_controller)) {
         float hour = Parts::Hour(weather_controller, 7.0f);
@@ -516,23 +535,51 @@ void MainGameplay::SaveGame() {
 }
 
 void MainGameplay::Pause(bool on) {
+    if (on && !go) {
+        Log::Info("gameplay: the game is still opening; no pause yet");
+        paused = false;
+        return;
+    }
     paused = on;
     if (on) {
         Time::timeScale = 0;
         Parts::PauseAll(true);
         SaveGame();
+        DropLoadingCover();
+        if (CinematicIntro* tour = cinematic_intro.get()) tour->Paused();
         HideMainPanels(false);
+        HideFlyPanel(Panel_Walking_Left, false);
+        HideFlyPanel(Panel_Walking_Right, false);
         Parts::SetActive(Pause_Holder, true);
         if (PauseMenu* pm = pause_menu.get()) pm->SetPanel(0);
         HidePointsPanels(false);
         hud.ShowWheel(false);
     } else {
         Parts::SetActive(Pause_Holder, false);
-        HideMainPanels(true);
-        SetGUISteering();
+        ShowHudAfterPause();
         Time::timeScale = 1;
         Parts::PauseAll(false);
     }
+}
+
+void MainGameplay::ShowHudAfterPause() {
+    CinematicIntro* tour = cinematic_intro.get();
+    if (tour) tour->Resumed();
+    if (driver_exist) {
+        ShowFlyPanel(Panel_Walking_Left, false);
+        ShowFlyPanel(Panel_Walking_Right, false);
+        return;
+    }
+    if (tour && tour->HoldsScreen()) return;
+    HideMainPanels(true);
+    SetGUISteering();
+}
+
+void MainGameplay::DropLoadingCover() {
+    UIRect* cover = load_transition.get();
+    if (!cover || !cover->gameObject()->activeSelf()) return;
+    cover->alpha = 0;
+    cover->gameObject()->SetActive(false);
 }
 
 void MainGameplay::SwitchUIMirrors(bool restore_from_settings) {

@@ -161,10 +161,14 @@ public:
     Routine FadeIn(UIRect* w, float durationInSeconds);
 
     // ---- Roster, saving, pausing ----
-    void SpawnVehicle(int v_id) override;
+    bool SpawnVehicle(int v_id) override;
+    void RescueDriven() override;
+    void RescueAll() override;
     void SwitchActiveVehicle();
     void SaveGame() override;
-    void Pause(bool on);
+    void StopSaving() override { saving_stopped_ = true; }
+    bool SavingStopped() const override { return saving_stopped_; }
+    void Pause(bool on) override;
     void SwitchUIMirrors(bool restore_from_settings);
     // After a switch or a purchase: mirrors of the vehicle now driven.
     void MirrorsOfNewlyDriven(Vehicle* previous);
@@ -189,7 +193,7 @@ public:
     void Joystick_Camera(const Vector2& delta) { actions_.Joystick_Camera(delta); }
 
     // ---- Leaving for the main menu ----
-    void MainMenu();
+    void MainMenu() override;
     Routine LoadMainMenu(UIRect* w, float durationInSeconds);
 
     // The driven vehicle, or null (empty roster, index out of range).
@@ -244,7 +248,15 @@ private:
     Routine FadeOut(UIRect* w, float durationInSeconds, bool thenHide);
     const Ref<FlyPanel>& PanelOf(HudPanel panel) const;
 
+    // What the driving HUD shows again when the pause menu closes: the
+    // walking controls on foot, nothing while the camera tour holds the
+    // screen, else the driving panels.
+    void ShowHudAfterPause();
+    // The loading cover goes at once (the pause menu is never under it).
+    void DropLoadingCover();
+
     PlayerActions actions_{*this};
+    bool saving_stopped_ = false;
     AsyncOperationPtr loading_;       // the scene load the opening waits for
     Vector2 joystick_left_offset_{};  // drag from where the left stick was pressed
 };

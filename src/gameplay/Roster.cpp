@@ -4,6 +4,7 @@
 #include "fieldwork/Trailer.h"
 #include "gameplay/BuyPosition.h"
 #include "gameplay/GameplayParts.h"
+#include "gameplay/Placement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,8 @@ namespace {
 
 // The saved set is looked for over ids 0 to 39.
 constexpr int kSavedIdScan = 40;
+// Where a rescue of the driven vehicle brings it, whatever vehicle it is.
+constexpr int kDrivenRescuePoint = 15;
 
 // Where the starting set appears: resource and start spawn point.
 struct StartItem {
@@ -34,8 +37,6 @@ constexpr StartItem kStartingSet[] = {
     {"Vehicles/corn_small", 2}, {"Vehicles/wheat_small", 24}, {"Vehicles/plug0", 4},
     {"Vehicles/semanatoare0", 10},
 };
-// The same set, owned at the first run, in this order.
-constexpr int kFirstRunOwned[] = {0, 5, 13, 7, 18, 10, 20};
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -58,7 +59,7 @@ Vehicle* Roster::Current() const {
 std::string Roster::GetVehicleByID(int id) { return std::string(RosterTable::Name(id)); }
 
 void Roster::OwnStartingSet() {
-    for (int id : kFirstRunOwned) Level::SetOwnedVehicle(id, 1);
+    for (int id : RosterTable::StartingSet()) Level::SetOwnedVehicle(id, 1);
 }
 
 Transform* Roster::StartSpawnPoint(const Map* m, int index) {
@@ -158,7 +159,15 @@ bool Roster::CanPlay() const {
 }
 
 void Roster::DriveSavedVehicle() {
+    // The saved id first: the list is rebuilt in id order, so after a
+    // purchase the saved index names another vehicle.
     currVehicle = Level::GetLastDrivingVehicle();
+    const int id = Level::GetLastDrivingVehicleId();
+    for (size_t i = 0; id >= 0 && i < vehicles.size(); ++i)
+        if (vehicles[i] && vehicles[i]->veh_id == id) {
+            currVehicle = static_cast<int>(i);
+            break;
+        }
     if (currVehicle < 0 || static_cast<size_t>(currVehicle) >= vehicles.size()) {
         if (!vehicles.empty())
             Log::Warn("gameplay: saved driven vehicle {} is not in the roster of {}; driving the first", currVehicle,
@@ -178,29 +187,99 @@ Transform* Roster::SearchFreeSpawnPoint(const Map* m) {
     return nullptr;
 }
 
-Vehicle* Roster::SpawnBought(int v_id, const Map* m) {
-    Transform* p = SearchFreeSpawnPoint(m);
-    Vector3 pos;
-    Quaternion rot;
-    if (p) {
-        pos = p->position();
-        rot = p->rotation();
-    } else if (m && !m->spawnpoints_new_purchased.empty() && m->spawnpoints_new_purchased[0]) {
-        // Every purchase spot is taken: the new machine stands above the first.
-        Transform* first = m->spawnpoints_new_purchased[0].get();
-        pos = first->position() + Vector3{0, 4, 0};
-        rot = first->rotation();
-        Log::Warn("gameplay: every purchase spot is taken; vehicle {} placed above the first", v_id);
+struct Roster::Place {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+bool Roster::PutClear(Component& body, Component* towed, const std::vector<Place>& places,
+                      const std::vector<Component*>& others) {
+    Vehicle* v = body.GetComponent<Vehicle>();
+    auto put = [&](const Place& p) {
+        Placement::Put(body, p.position, p.rotation);
+        if (!towed) return;
+        Transform* hitch = v && v->vehicle_attach ? v->vehicle_attach.get() : nullptr;
+        if (hitch) Placement::Put(*towed, hitch->position(), hitch->rotation());
+        else Placement::Put(*towed, p.position, p.rotation);
+    };
+    std::vector<Component*> group{&body};
+    if (towed) group.push_back(towed);
+    for (const Place& p : places) {
+        put(p);
+        if (Placement::GapTo(group, others) >= Placement::kClearance) return true;
     }
+    if (!places.empty()) put(places.front());
+    return false;
+}
+
+// The preferred point, then the points after it (wrapping), then places
+// beside the preferred one, 4 m apart on either side.
+std::vector<Roster::Place> Roster::RescuePlaces(const Map* m, int preferred) {
+    std::vector<Place> out;
+    if (!m || m->rescue_points.empty()) return out;
+    const size_t n = m->rescue_points.size();
+    size_t first = preferred >= 0 && static_cast<size_t>(preferred) < n ? static_cast<size_t>(preferred) : 0;
+    for (size_t k = 0; k < n; ++k)
+        if (Transform* t = m->rescue_points[(first + k) % n].get()) out.push_back({t->position(), t->rotation()});
+    Transform* home = m->rescue_points[first].get();
+    if (!home) return out;
+    for (int k = 1; k <= 40; ++k) {
+        float side = (k % 2 ? 1.0f : -1.0f) * 4.0f * static_cast<float>((k + 1) / 2);
+        out.push_back({home->position() + home->right() * side, home->rotation()});
+    }
+    return out;
+}
+
+std::vector<Component*> Roster::Bodies() const {
+    std::vector<Component*> out;
+    for (const Ref<Vehicle>& v : vehicles)
+        if (v) out.push_back(v.get());
+    for (const Ref<Trailer>& t : machineries)
+        if (t) out.push_back(t.get());
+    return out;
+}
+
+Component* Roster::SpawnBought(int v_id, const Map* m) {
     std::string name = GetVehicleByID(v_id);
     const Prefab* prefab = name.empty() ? nullptr : Resources::Load("Vehicles/" + name);
     if (!prefab) {
         Log::Warn("gameplay: bought vehicle {} has no resource", v_id);
         return nullptr;
     }
-    GameObject* go = Instantiate(prefab, pos + Vector3{0, 1, 0}, rot);
+    // The spots that are not busy, in order, then further along their row.
+    std::vector<Place> spots;
+    std::vector<Transform*> row;
+    if (m)
+        for (const Ref<Transform>& p : m->spawnpoints_new_purchased)
+            if (p) {
+                row.push_back(p.get());
+                BuyPosition* b = p->GetComponent<BuyPosition>();
+                if (b && !b->isBusy) spots.push_back({p->position(), p->rotation()});
+            }
+    if (!row.empty()) {
+        Transform* last = row.back();
+        Vector3 step = row.size() > 1 ? last->position() - row[row.size() - 2]->position() : last->right() * 8.0f;
+        for (int k = 1; k <= 20; ++k)
+            spots.push_back({last->position() + step * static_cast<float>(k), last->rotation()});
+    } else {
+        spots.push_back({Vector3{}, Quaternion{}});
+    }
+    GameObject* go = Instantiate(prefab, spots.front().position, spots.front().rotation);
     if (!go) return nullptr;
-    if (Vehicle* v = go->GetComponent<Vehicle>()) {
+    Vehicle* v = go->GetComponent<Vehicle>();
+    Trailer* t = v ? nullptr : go->GetComponent<Trailer>();
+    Component* made = v ? static_cast<Component*>(v) : static_cast<Component*>(t);
+    if (!made) {
+        Log::Warn("gameplay: 'Vehicles/{}' is neither a vehicle nor an implement", name);
+        furrow::Destroy(go);
+        return nullptr;
+    }
+    // A vehicle comes down on its wheels from 1 m up; an implement stands on the spot.
+    if (v)
+        for (Place& p : spots) p.position.y += 1.0f;
+    if (!PutClear(*made, nullptr, spots, Bodies()))
+        Log::Warn("gameplay: no clear place for bought vehicle {}; put at the first spot", v_id);
+    if (v) {
         vehicles.emplace_back(v);
         v->main = &owner_;
         if (VehicleController* a = v->vehicleController.get()) {
@@ -211,12 +290,48 @@ Vehicle* Roster::SpawnBought(int v_id, const Map* m) {
         enableDisableWheels(currVehicle);
         return v;
     }
-    if (Trailer* t = go->GetComponent<Trailer>()) {
-        machineries.emplace_back(t);
-        go->transform()->SetPosition(pos);
-        GameplayParts::SetKinematic(*t, true);
+    machineries.emplace_back(t);
+    GameplayParts::SetKinematic(*t, true);
+    return t;
+}
+
+void Roster::RescueDriven(const Map* m) {
+    Vehicle* v = Current();
+    if (!v) return;
+    Trailer* towed = v->trailer ? Trailer::Of(v->trailer.get()) : nullptr;
+    GameplayParts::SetKinematic(*v, true);
+    if (towed) GameplayParts::SetKinematic(*towed, true);
+    std::vector<Component*> others = Bodies();
+    std::erase_if(others, [&](Component* c) { return c == v || c == towed; });
+    std::vector<Place> places = RescuePlaces(m, kDrivenRescuePoint);
+    if (places.empty()) {
+        Log::Warn("gameplay: the map has no rescue points; vehicle {} stays where it is", v->veh_id);
+    } else if (!PutClear(*v, towed, places, others)) {
+        Log::Warn("gameplay: no clear rescue point for vehicle {}; put at point {}", v->veh_id, kDrivenRescuePoint);
     }
-    return nullptr;
+    GameplayParts::SetKinematic(*v, false);
+    if (towed) GameplayParts::SetKinematic(*towed, false);
+}
+
+void Roster::RescueAll(const Map* m) {
+    std::vector<Component*> placed;
+    auto rescue = [&](Component& c, int id, bool drivable) {
+        GameplayParts::SetKinematic(c, true);
+        std::vector<Place> places = RescuePlaces(m, RosterTable::RescuePoint(id, drivable));
+        if (places.empty()) return;
+        if (!PutClear(c, nullptr, places, placed))
+            Log::Warn("gameplay: no clear rescue point for machine {}", id);
+        placed.push_back(&c);
+    };
+    for (const Ref<Vehicle>& ref : vehicles) {
+        Vehicle* v = ref.get();
+        if (!v) continue;
+        if (v->trailer) v->Detach();
+        rescue(*v, v->veh_id, true);
+    }
+    for (const Ref<Trailer>& ref : machineries)
+        if (Trailer* t = ref.get()) rescue(*t, t->trailer_id, false);
+    if (Vehicle* v = Current()) GameplayParts::SetKinematic(*v, false);
 }
 
 void Roster::enableDisableWheels(int machine_id) {
@@ -279,6 +394,7 @@ void Roster::Save() const {
             Level::SetProgressTrailer(t->trailer_id, static_cast<int>(t->percent_loaded));
     }
     Level::SetLastDrivingVehicle(currVehicle);
+    if (Vehicle* v = Current()) Level::SetLastDrivingVehicleId(v->veh_id);
 }
 
 Transform* Roster::TutorialDestination(TutorialTarget target, const Map* map) const {

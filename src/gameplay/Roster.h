@@ -46,10 +46,23 @@ public:
     // Drives the vehicle the save drove (the first when that is not in the
     // roster) and parks the others.
     void DriveSavedVehicle();
-    // A bought vehicle or implement at a free purchase spot; a vehicle is
-    // driven from then on. The vehicle made, or null.
-    Vehicle* SpawnBought(int v_id, const Map* map);
+    // A bought vehicle or implement at the first purchase spot that is not
+    // busy and where it stands clear of every other machine (past the last
+    // spot, further along their row, when none is); a vehicle is driven from
+    // then on. The vehicle or implement made, or null.
+    Component* SpawnBought(int v_id, const Map* map);
+    // The first purchase spot whose BuyPosition is not busy, or null.
     static Transform* SearchFreeSpawnPoint(const Map* map);
+    // The driven vehicle and the trailer it pulls to rescue point 15, or the
+    // next point (then a place beside it) where they stand clear of the
+    // other machines.
+    void RescueDriven(const Map* map);
+    // Every vehicle (its trailer unhitched) and every machine to its own
+    // rescue point, or the next one that is clear of those already put
+    // down; all held still but the driven vehicle.
+    void RescueAll(const Map* map);
+    // Every machine of the roster: the vehicles, then the implements.
+    std::vector<Component*> Bodies() const;
     // Wheel physics and engine sound on for the vehicle at that index, off
     // for the parked ones (a vehicle driving itself keeps its wheels).
     void enableDisableWheels(int machine_id);
@@ -66,6 +79,13 @@ private:
     // number sends it to its rescue point instead.
     static void PlaceFromSave(const Map* map, Component& c, int id);
     static Transform* RescuePointFor(const Map* map, Component& c, int id);
+    // Puts `body` (and `towed` at its hitch) at the first of the places where
+    // both keep clear of `others`; at the first place when none is clear.
+    // False then.
+    struct Place;
+    static bool PutClear(Component& body, Component* towed, const std::vector<Place>& places,
+                         const std::vector<Component*>& others);
+    static std::vector<Place> RescuePlaces(const Map* map, int preferred);
     static Transform* StartSpawnPoint(const Map* map, int index);
 
     Session& owner_;

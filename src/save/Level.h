@@ -115,6 +115,11 @@ public:
     // Index of the driven vehicle in the live list of drivable vehicles.
     static int GetLastDrivingVehicle() { return Get(keys::drivingvehicle); }
     static void SetLastDrivingVehicle(int v) { Set(keys::drivingvehicle, v); }
+    // Roster id of the driven vehicle, saved beside its index (-1: never
+    // saved): the list is rebuilt in id order at the next opening, so the
+    // index alone may name another vehicle.
+    static int GetLastDrivingVehicleId() { return Get(keys::drivingvehicleid); }
+    static void SetLastDrivingVehicleId(int v) { Set(keys::drivingvehicleid, v); }
     static void SetPurchasedVehicle(int id, int v) { Set(keys::vehiclepurchased, id, v); }
 
     // Livestock and produce

@@ -8,6 +8,9 @@ std::string_view Achievements::Name(Achievement a) {
     switch (a) {
     case Achievement::WoodByTruck: return "wood by truck";
     case Achievement::FirstSale: return "first sale";
+    case Achievement::ManyFields: return "many fields";
+    case Achievement::BigFleet: return "big fleet";
+    case Achievement::Millionaire: return "millionaire";
     }
     return "?";
 }

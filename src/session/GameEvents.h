@@ -46,11 +46,18 @@ struct PedestrianHit {
     bool at_crossing;
 };
 
-// The achievements of the game.
-enum class Achievement : uint8_t { WoodByTruck, FirstSale };
+// The achievements of the game. ManyFields: every field of the map owned
+// (ten on a map of ten or more); BigFleet: every vehicle and machine of ids
+// 0 to 19 that can be owned; Millionaire: five million in the bank.
+enum class Achievement : uint8_t { WoodByTruck, FirstSale, ManyFields, BigFleet, Millionaire };
 
 struct AchievementEarned {
     Achievement achievement;
+};
+
+// A vehicle or machine was bought in the shop (the games services report it).
+struct VehiclePurchased {
+    int veh_id;
 };
 
 } // namespace furrow

@@ -39,7 +39,18 @@ constexpr RosterEntry kRoster[RosterTable::kCount] = {
     {28, "tractor5", K::Tractor, 225000, 0},
 };
 
+constexpr int kStartingSet[] = {0, 5, 13, 7, 18, 10, 20};
+
 } // namespace
+
+std::span<const int> RosterTable::StartingSet() { return kStartingSet; }
+
+bool RosterTable::CanBeOwned(int id) {
+    if (Price(id) > 0) return true;
+    for (int s : kStartingSet)
+        if (s == id) return true;
+    return false;
+}
 
 std::span<const RosterEntry> RosterTable::Entries() { return kRoster; }
 

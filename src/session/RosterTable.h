@@ -49,6 +49,12 @@ public:
     static bool IsDrivable(MachineKind k);
     // The trailers that take grain and keep their load in the save (13, 14, 25).
     static bool CarriesGrain(int id);
+    // The ids a first game owns from the start (tractor0, combina0, remorca0,
+    // plug0, corn_small, semanatoare0, wheat_small).
+    static std::span<const int> StartingSet();
+    // Ids a player can come to own: the starting set and what the shop sells
+    // (sprayer0, id 16, is neither).
+    static bool CanBeOwned(int id);
     // Where a machine of this id is rescued to; 0 for ids that are not of the
     // machine's kind (drivable or hitched) and ids not in the table.
     static int RescuePoint(int id, bool drivable);

@@ -52,12 +52,30 @@ public:
     // Drivable vehicles and implements, in creation order.
     virtual const std::vector<Ref<Vehicle>>& Vehicles() const = 0;
     virtual const std::vector<Ref<Trailer>>& Machineries() const = 0;
-    // Creates a bought vehicle or implement at a free purchase spot.
-    virtual void SpawnVehicle(int v_id) = 0;
+    // Creates a bought vehicle or implement at a free purchase spot (a
+    // drivable one is driven from then on) and resumes the game; false when
+    // nothing could be made (no such roster id or resource).
+    virtual bool SpawnVehicle(int v_id) = 0;
+    // Brings the driven vehicle (and the trailer it pulls) back to rescue
+    // point 15, or the next free one when something else stands there.
+    virtual void RescueDriven() = 0;
+    // Every vehicle (unhitched) and every machine to its own rescue point,
+    // never two on one place; the driven vehicle keeps its physics, the
+    // others are held still.
+    virtual void RescueAll() = 0;
     // Runs or stops the engine of the driven vehicle.
     virtual void StartStopEngine(bool start) = 0;
-    // Writes the game into the persistent keys.
+    // Writes the game into the persistent keys (nothing once saving has
+    // stopped).
     virtual void SaveGame() = 0;
+    // From now until the scene closes nothing is saved: no keys, no ground
+    // files (the fields have just been reset and their files removed).
+    virtual void StopSaving() = 0;
+    virtual bool SavingStopped() const = 0;
+    // Opens (true) or closes the pause menu.
+    virtual void Pause(bool on) = 0;
+    // Leaves the game for the main menu.
+    virtual void MainMenu() = 0;
 
     // ---- The world ----
     virtual Map* CurrentMap() const = 0;

@@ -118,9 +118,12 @@ TEST(Roster, PausingSavesAndTheNextOpeningRebuildsInAscendingIdOrder) {
     ASSERT_TRUE(w.RunUntilGo());
     EXPECT_EQ(VehicleIds(again), (std::vector<int>{0, 1, 5})) << "ascending roster ids";
     EXPECT_EQ(MachineIds(again), (std::vector<int>{7, 10, 13, 18, 20}));
-    // "drivingvehicle" keeps the index 1, which now names tractor1.
-    EXPECT_EQ(again.currVehicle, 1);
-    EXPECT_EQ(again.CurrentVehicle()->veh_id, 1);
+    // "drivingvehicle" keeps the index 1 (tractor1 in the rebuilt list); the
+    // id saved beside it puts the player back in the combine they drove.
+    EXPECT_EQ(Level::GetLastDrivingVehicle(), 1);
+    EXPECT_EQ(Level::GetLastDrivingVehicleId(), 5);
+    EXPECT_EQ(again.currVehicle, 2);
+    EXPECT_EQ(again.CurrentVehicle()->veh_id, 5);
     Vehicle* combine = again.vehicles[2].get();
     ExpectNear(combine->transform()->position(), {12, 0.5f, -7});
     EXPECT_NEAR(combine->transform()->eulerAngles().y, 90, 0.01f);
@@ -181,9 +184,11 @@ TEST(Roster, PurchasesTakeTheFirstFreeSpotAndDriveTheNewVehicle) {
     ASSERT_EQ(m.vehicles.size(), 3u);
     EXPECT_EQ(m.currVehicle, 2);
     ExpectNear(m.vehicles[2]->transform()->position(), Vector3{-20, 1, 15});  // spot 1, raised 1 m
-    m.SpawnVehicle(7);  // an implement stands exactly on the spot
+    // An implement stands exactly on a spot: not spot 1, where the tractor
+    // just bought stands (its trigger has not seen it yet), but spot 2.
+    m.SpawnVehicle(7);
     ASSERT_EQ(m.machineries.size(), 6u);
-    ExpectNear(m.machineries[5]->transform()->position(), Vector3{-20, 0, 15});
+    ExpectNear(m.machineries[5]->transform()->position(), Vector3{-20, 0, 30});
     EXPECT_FALSE(MainGameplay::paused) << "a purchase resumes the game";
 }
 

@@ -61,6 +61,7 @@ std::vector<Row> Rows() {
         IntId("combineprogress5", 5, 0, Level::GetProgressCombine, Level::SetProgressCombine),
         IntId("trailerprogress25", 25, 0, Level::GetProgressTrailer, Level::SetProgressTrailer),
         Int("drivingvehicle", 0, Level::GetLastDrivingVehicle, Level::SetLastDrivingVehicle),
+        Int("drivingvehicleid", -1, Level::GetLastDrivingVehicleId, Level::SetLastDrivingVehicleId),
         IntId("vehiclepurchased0", 0, 0, nullptr, Level::SetPurchasedVehicle),
         Int("cows", 0, Level::GetCows, Level::SetCows),
         Int("chickens", 0, Level::GetChickens, Level::SetChickens),

@@ -17,9 +17,15 @@ struct FakeSession : Session {
     Vehicle* CurrentVehicle() const override { return nullptr; }
     const std::vector<Ref<Vehicle>>& Vehicles() const override { return vehicles; }
     const std::vector<Ref<Trailer>>& Machineries() const override { return machineries; }
-    void SpawnVehicle(int) override {}
+    bool SpawnVehicle(int) override { return false; }
+    void RescueDriven() override {}
+    void RescueAll() override {}
     void StartStopEngine(bool) override {}
     void SaveGame() override {}
+    void StopSaving() override {}
+    bool SavingStopped() const override { return false; }
+    void Pause(bool) override {}
+    void MainMenu() override {}
     Map* CurrentMap() const override { return nullptr; }
     bool IsRaining() const override { return false; }
     BasicPainting* Painter() const override { return nullptr; }

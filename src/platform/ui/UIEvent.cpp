@@ -45,6 +45,12 @@ void UIEvent::Add(std::function<void()> f) {
     entries_.push_back(std::move(e));
 }
 
+bool UIEvent::Calls(std::string_view method) const {
+    for (const Entry& e : entries_)
+        if (!e.code && e.method == method) return true;
+    return false;
+}
+
 void UIEvent::Invoke() const {
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
@@ -75,6 +81,7 @@ bool UIEvent::Configure(Config& cfg, const char* key) {
         e.componentType = d.contains("component") && d["component"].is_string() ? d["component"].get<std::string>() : "GameObject";
         std::string method = d["method"].get<std::string>();
         e.action = FindAction(e.componentType, method);
+        e.method = method;
         if (!e.action) { cfg.Error(what + ": " + e.componentType + " has no action '" + method + "'"); continue; }
         if (d.contains("arg")) {
             const nlohmann::json& a = d["arg"];

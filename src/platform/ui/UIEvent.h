@@ -40,6 +40,9 @@ public:
     // Runs every entry in order; entries whose target is gone are skipped.
     void Invoke() const;
     size_t size() const { return entries_.size(); }
+    // True when one of the entries calls the action of that name (of any
+    // component type).
+    bool Calls(std::string_view method) const;
     void Clear() { entries_.clear(); }
 
     // Reads the list under `key` from a component's scene entry.
@@ -49,6 +52,7 @@ private:
     struct Entry {
         Ref<GameObject> target;
         std::string componentType;  // "GameObject": the object itself
+        std::string method;
         Action action = nullptr;
         UIEventArg arg;
         std::function<void()> code;
@@ -63,3 +67,23 @@ private:
 // Registers a scene-callable action: FURROW_UI_ACTION("FlyPanel", "Show", fn)
 #define FURROW_UI_ACTION(type, method, fn) \
     static bool FURROW_UI_ACTION_CAT(furrow_ui_action_, __LINE__) = ::furrow::UIEvent::RegisterAction(type, method, fn);
+
+namespace furrow {
+// The action that calls a component's method with no argument, or with the
+// configured bool.
+template <typename T, void (T::*Method)()>
+void UIEventMethod(GameObject&, Component* c, const UIEventArg&) {
+    (static_cast<T*>(c)->*Method)();
+}
+template <typename T, void (T::*Method)(bool)>
+void UIEventMethodBool(GameObject&, Component* c, const UIEventArg& arg) {
+    (static_cast<T*>(c)->*Method)(arg.b);
+}
+} // namespace furrow
+
+// Makes a public method of a registered component type callable from a
+// scene by its own name: FURROW_UI_METHOD(AnimalsManagement, BuyCows) lets
+// { "component": "AnimalsManagement", "method": "BuyCows" } call it. The type
+// is named in the scene as it is registered (FURROW_COMPONENT).
+#define FURROW_UI_METHOD(T, method) FURROW_UI_ACTION(#T, #method, (&::furrow::UIEventMethod<T, &T::method>))
+#define FURROW_UI_METHOD_BOOL(T, method) FURROW_UI_ACTION(#T, #method, (&::furrow::UIEventMethodBool<T, &T::method>))
