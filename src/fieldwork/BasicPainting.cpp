@@ -56,7 +56,8 @@ Routine BasicPainting::PaintTexture(Farm* farm, int, Transform* center_of_action
     co_await WaitSeconds{0.1f};
 }
 
-int BasicPainting::Stamp(Farm& farm, const Transform& center_of_action, int color_id, int paint_width) {
+int BasicPainting::Stamp(Farm& farm, const Transform& center_of_action, int color_id, int paint_width,
+                         Vehicle* worker) {
     Texture2D* tex = farm.tmpTexture.get();
     if (!tex) return 0;
     currentColor = color_id == 0 ? plow : seed;
@@ -85,7 +86,7 @@ int BasicPainting::Stamp(Farm& farm, const Transform& center_of_action, int colo
 
     int status = farm.Status();
     Level::SetFarmPaintedPixels(farm.farm_id, farm.paintedPixels);
-    if (farm.GetProgressBar() >= kCompletePercent) CompleteStep(farm, status);
+    if (farm.GetProgressBar() >= kCompletePercent) CompleteStep(farm, status, worker);
     tex->Apply();
     farm.ShowControlTexture();
     return counted;
@@ -100,12 +101,12 @@ void BasicPainting::resetTexture(Farm& farm, const Color& c) {
     farm.SaveControlTexture();
 }
 
-void BasicPainting::CompleteStep(Farm& farm, int status) {
+void BasicPainting::CompleteStep(Farm& farm, int status, Vehicle* worker) {
     farm.resetProgressBar();
     farm.SetStatus(status + 1);
     Session* mg = main.get();
     if (!mg) mg = farm.main.get();
-    StopPlayerWork(mg);
+    StopWork(mg, worker);
     farm.MarkerState(status + 1);
     switch (status) {
     case 0:
@@ -128,9 +129,10 @@ void BasicPainting::CompleteStep(Farm& farm, int status) {
     farm.SaveControlTexture();
 }
 
-void BasicPainting::StopPlayerWork(Session* mg) {
-    if (!mg) return;
-    if (Vehicle* v = mg->CurrentVehicle()) v->Work(false);
+// The vehicle that did the work stops; the one the player drives goes on.
+void BasicPainting::StopWork(Session* mg, Vehicle* worker) {
+    if (!worker && mg) worker = mg->CurrentVehicle();
+    if (worker) worker->Work(false);
 }
 
 } // namespace furrow

@@ -13,6 +13,7 @@ namespace furrow {
 
 class Farm;
 class Session;
+class Vehicle;
 
 class BasicPainting : public Behaviour {
 public:
@@ -38,8 +39,11 @@ public:
     Routine PaintTexture(Farm* farm, int offset, Transform* center_of_action, int color_id, int veh_runtime_id,
                          int paint_width);
     // The painting of one stamp, counting and completing the step; what
-    // PaintTexture runs before its wait. Returns the pixels it counted.
-    int Stamp(Farm& farm, const Transform& center_of_action, int color_id, int paint_width);
+    // PaintTexture runs before its wait. `worker`: the vehicle whose machine
+    // stamps, which stops working when its stamp completes the step (without
+    // one, the player's vehicle stops). Returns the pixels it counted.
+    int Stamp(Farm& farm, const Transform& center_of_action, int color_id, int paint_width,
+              Vehicle* worker = nullptr);
     // Fills the whole working texture of `farm` with `c`, shows it and writes
     // the ground file. The painted count is left alone.
     void resetTexture(Farm& farm, const Color& c);
@@ -55,8 +59,8 @@ public:
     void Configure(Config& cfg) override;
 
 private:
-    void CompleteStep(Farm& farm, int status);
-    static void StopPlayerWork(Session* mg);
+    void CompleteStep(Farm& farm, int status, Vehicle* worker);
+    static void StopWork(Session* mg, Vehicle* worker);
 };
 
 } // namespace furrow

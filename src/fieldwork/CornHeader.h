@@ -14,6 +14,7 @@ public:
     Ref<Plant> plant;
     int number_of_plants = 0;
 
+    int WorkedStatus() const override { return 4; }
     void Configure(Config& cfg) override;
     void Start() override;
     void LateUpdate() override;

@@ -326,7 +326,12 @@ void Farm::Grow(Transform* parent) {
         } else {
             FinishGrow();
             if (stage == 2) {
-                SetStatus(4);
+                // Ready: whatever a sprayer had painted of its step is gone
+                // with the step.
+                if (Status() != 4) {
+                    SetStatus(4);
+                    resetProgressBar();
+                }
                 MarkerState(4);
             }
         }
@@ -371,6 +376,7 @@ void Farm::ResetActivePlant() {
 
 void Farm::ResetFarm() {
     SetStatus(0);
+    resetProgressBar();
     resetOnce = true;
     chooseOnceSeedType = true;
     MarkerState(0);

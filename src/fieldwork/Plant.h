@@ -29,6 +29,8 @@ public:
     float current_time = 0;
     float time_to_grow = 0;
     Ref<Farm> current_farm;
+    // The pass of work that last acted on this plant (see Trailer::FirstMeeting).
+    int reacted_pass = 0;
 
     // Growth hooks; the field drives growth itself and never calls them.
     virtual void Grow() {}

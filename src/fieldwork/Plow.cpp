@@ -24,6 +24,7 @@ void Plow::Start() {
 }
 
 void Plow::StartAction() {
+    if (!KeepWorking()) return;
     if (Farm* f = VehicleFarm(); f && f->Status() == 0) StampField(*f, 0, plow_width, main.get());
     SetTwistLimits(work_high_twist, work_low_twist);
 }
@@ -33,12 +34,13 @@ void Plow::StopAction() { SetTwistLimits(high_twist, low_twist); }
 void Plow::OnTriggerEnter(Collider& other) {
     if (EnterField(other) || !vehicle || !VehicleWorks()) return;
     // Wheat and stubble are ploughed under; corn and sunflower stalks are
-    // knocked down to stubble; oat stands until ploughing completes.
+    // knocked down to stubble (which this pass then leaves lying); oat
+    // stands until ploughing completes.
     int to = -1;
     if (other.CompareTag("cut_plant") || other.CompareTag("Wheat")) to = Plant::kBare;
     else if (other.CompareTag("Corn") || other.CompareTag("Sunflower")) to = Plant::kCut;
     if (to < 0) return;
-    if (Plant* p = PlantOf(other)) {
+    if (Plant* p = PlantOf(other); p && FirstMeeting(*p)) {
         plant = p;
         TakePlantToStage(*p, to);
     }

@@ -16,6 +16,7 @@ public:
     float work_high_twist = 0;
     float work_low_twist = 0;
 
+    int WorkedStatus() const override { return 0; }
     void StartAction() override;
     void StopAction() override;
 

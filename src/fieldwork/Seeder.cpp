@@ -25,6 +25,7 @@ void Seeder::Start() {
 }
 
 void Seeder::StartAction() {
+    if (!KeepWorking()) return;
     if (Farm* f = VehicleFarm(); f && f->Status() == 1) {
         int seed = f->SeedType();
         if (seed >= 0 && seed <= 3) {
@@ -38,21 +39,24 @@ void Seeder::StartAction() {
 
 void Seeder::StopAction() { SetTwistLimits(high_twist, low_twist); }
 
-void Seeder::OnTriggerEnter(Collider& other) {
+// Only the player's own vehicle learns the field (and gets the panel).
+void Seeder::FieldChanged(Farm* f) {
     Vehicle* v = vehicle.get();
-    Farm* f = TrackFieldEnter(other);
     if (!v) return;
-    if (f) {
-        // Only the player's own vehicle learns the field (and gets the panel).
-        Session* mg = main.get();
-        Vehicle* driven = mg ? mg->CurrentVehicle() : nullptr;
-        if (!driven || driven->veh_id != v->veh_id) return;
-        v->current_farm = f;
-        if (f->Owned() && f->chooseOnceSeedType) mg->ShowPanel(HudPanel::SeedType);
+    if (!f) {
+        v->current_farm.reset();
         return;
     }
-    if (!VehicleWorks() || !other.CompareTag("cut_plant")) return;
-    if (Plant* p = PlantOf(other)) {
+    Session* mg = main.get();
+    Vehicle* driven = mg ? mg->CurrentVehicle() : nullptr;
+    if (!driven || driven->veh_id != v->veh_id) return;
+    v->current_farm = f;
+    if (f->Owned() && f->chooseOnceSeedType) mg->ShowPanel(HudPanel::SeedType);
+}
+
+void Seeder::OnTriggerEnter(Collider& other) {
+    if (EnterField(other) || !vehicle || !VehicleWorks() || !other.CompareTag("cut_plant")) return;
+    if (Plant* p = PlantOf(other); p && FirstMeeting(*p)) {
         plant = p;
         TakePlantToStage(*p, Plant::kBare);
     }

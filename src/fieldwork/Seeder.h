@@ -16,12 +16,14 @@ public:
     float work_high_twist = 0;
     float work_low_twist = 0;
 
+    int WorkedStatus() const override { return 1; }
     void StartAction() override;
     void StopAction() override;
 
     void Configure(Config& cfg) override;
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
+    void FieldChanged(Farm* f) override;
     void OnTriggerExit(Collider& other) override;
 };
 

@@ -24,6 +24,7 @@ void Sprayer::Start() {
 }
 
 void Sprayer::StartAction() {
+    if (!KeepWorking()) return;
     if (Farm* f = VehicleFarm(); f && f->Status() == 2) StampField(*f, 0, kBrush, main.get());
     for (auto& p : spray_particles)
         if (ParticleSystem* ps = p.get(); ps && !ps->isPlaying()) ps->Play();

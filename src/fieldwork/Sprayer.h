@@ -18,6 +18,7 @@ public:
     float work_high_twist = 0;
     float work_low_twist = 0;
 
+    int WorkedStatus() const override { return 2; }
     void StartAction() override;
     void StopAction() override;
 

@@ -75,6 +75,22 @@ bool Trailer::SellsWood(int id) {
     return IsGrainTrailer(id) || (e && e->kind == MachineKind::WoodTrailer);
 }
 
+int Trailer::Cargo() const {
+    if (!wood_loaded) return 0;
+    int c = 0;
+    if (const GameObject* g = Logs.get(); g && g->activeSelf()) c |= kLogs;
+    if (const GameObject* g = Hays.get(); g && g->activeSelf()) c |= kHays;
+    return c ? c : kLogs;  // loaded without a model to show: wood
+}
+
+void Trailer::LoadCargo(int cargo) {
+    cargo &= kLogs | kHays;
+    if (cargo == 0 || !SellsWood(trailer_id)) return;
+    wood_loaded = true;
+    if (GameObject* g = Logs.get(); g && (cargo & kLogs)) g->SetActive(true);
+    if (GameObject* g = Hays.get(); g && (cargo & kHays)) g->SetActive(true);
+}
+
 TrailerAttach* Trailer::attach() const { return GetComponentInChildren<TrailerAttach>(true); }
 Rigidbody* Trailer::body() const { return GetComponent<Rigidbody>(); }
 
@@ -200,6 +216,7 @@ void Trailer::LateUpdate() {
 // Hitched, the wheels brake with the towing vehicle: the brake pedal and the
 // handbrake add up to the full brake torque.
 void Trailer::FixedUpdate() {
+    WorkPass();  // a pass ends in the step the vehicle stops working
     if (wheelColliders_.empty() || wheel_brake_torque <= 0) return;
     Vehicle* v = vehicle.get();
     CarController* car = v ? static_cast<CarController*>(v->vehicleController.get()) : nullptr;
@@ -352,36 +369,102 @@ Plant* Trailer::PlantOf(Collider& other) {
     return parent ? parent->GetComponent<Plant>() : nullptr;
 }
 
-Farm* Trailer::TrackFieldEnter(Collider& other) {
-    Farm* f = FarmOf(other);
-    if (!f) return nullptr;
-    if (contactFarm_.get() != f) {
-        contactFarm_ = f;
-        farmContacts_ = 0;
+Farm* Trailer::field() const { return field_.get(); }
+
+int Trailer::CountContact(Farm* f, int delta) {
+    FieldContact* free = nullptr;
+    for (FieldContact& c : fieldContacts_) {
+        if (c.farm.get() == f && c.count > 0) {
+            c.count = std::max(0, c.count + delta);
+            return c.count;
+        }
+        if ((c.count <= 0 || !c.farm) && !free) free = &c;
     }
-    ++farmContacts_;
-    return f;
+    if (delta <= 0) return 0;
+    // More fields at once than the table holds: the oldest entry goes.
+    if (!free) free = &fieldContacts_[0];
+    *free = FieldContact{f, delta};
+    return delta;
 }
 
 bool Trailer::EnterField(Collider& other) {
-    Farm* f = TrackFieldEnter(other);
+    Farm* f = FarmOf(other);
     if (!f) return false;
-    if (Vehicle* v = vehicle.get()) v->current_farm = f;
+    CountContact(f, 1);
+    if (!field_) {
+        field_ = f;
+        FieldChanged(f);
+    }
     return true;
 }
 
 bool Trailer::LeaveField(Collider& other) {
     if (!other.CompareTag("farm")) return false;
     Farm* f = other.gameObject()->GetComponent<Farm>();
-    if (f && f == contactFarm_.get() && farmContacts_ > 1) {
-        --farmContacts_;
+    if (f && CountContact(f, -1) > 0) return true;
+    if (f != field_.get() && field_) return true;
+    // Its own field left: a neighbouring one still touched takes over.
+    field_.reset();
+    for (const FieldContact& c : fieldContacts_)
+        if (c.count > 0 && c.farm) {
+            field_ = c.farm;
+            break;
+        }
+    FieldChanged(field_.get());
+    return true;
+}
+
+void Trailer::FieldChanged(Farm* f) {
+    Vehicle* v = vehicle.get();
+    if (!v) return;
+    if (f) v->current_farm = f;
+    else v->current_farm.reset();
+}
+
+int Trailer::WorkPass() {
+    static int lastPass = 0;
+    if (!VehicleWorks()) {
+        pass_ = 0;
+        return 0;
+    }
+    if (pass_ == 0) pass_ = ++lastPass;
+    return pass_;
+}
+
+bool Trailer::FirstMeeting(Plant& p) {
+    int pass = WorkPass();
+    if (pass == 0 || p.reacted_pass == pass) return false;
+    p.reacted_pass = pass;
+    return true;
+}
+
+bool Trailer::KeepWorking() {
+    Vehicle* v = vehicle.get();
+    if (!v || !v->working) return true;  // nothing under way to end
+    int pass = WorkPass();
+    // The field of a working vehicle is its machine's: whatever its body
+    // brushed on the way, the work goes to the field the machine is on.
+    if (Farm* own = field_.get(); own && v->current_farm.get() != own) {
+        FieldChanged(own);
+        if (!own->Owned()) {
+            v->Work(false);
+            return false;
+        }
+    }
+    Farm* f = VehicleFarm();
+    const int works = WorkedStatus();
+    if (!f || works < 0) return true;
+    if (f->Status() == works) {
+        workedField_ = f;
+        workedPass_ = pass;
         return true;
     }
-    if (f == contactFarm_.get()) {
-        farmContacts_ = 0;
-        contactFarm_.reset();
+    if (workedPass_ == pass && workedField_.get() == f) {
+        // The field moved on (a step completed, the crop grew ready, the
+        // harvest ended): this machine's work there is done.
+        v->Work(false);
+        return false;
     }
-    if (Vehicle* v = vehicle.get()) v->current_farm.reset();
     return true;
 }
 
@@ -393,14 +476,14 @@ void Trailer::TakePlantToStage(Plant& p, int s) {
 void Trailer::StampField(Farm& farm, int color_id, int width, Session* main) {
     BasicPainting* painter = main && main->Painter() ? main->Painter() : BasicPainting::Find();
     Transform* at = center_of_trailer ? center_of_trailer.get() : transform();
-    if (painter) painter->Stamp(farm, *at, color_id, width);
+    if (painter) painter->Stamp(farm, *at, color_id, width, vehicle.get());
 }
 
 void Trailer::HarvestPlant(Plant& p, int& number_of_plants) {
     Vehicle* v = vehicle.get();
-    // Several colliders of the header may touch one plant in the same step:
-    // a plant already cut is not counted again.
-    if (!v || p.stage == Plant::kCut) return;
+    // Several colliders of the header may touch one plant: a plant counts
+    // once in a pass, and a plant already cut not at all.
+    if (!v || p.stage == Plant::kCut || !FirstMeeting(p)) return;
     ++number_of_plants;
     v->combine_harvest_progress += 1;
     if (v->combine_harvest_progress < v->combine_capacity) TakePlantToStage(p, Plant::kCut);

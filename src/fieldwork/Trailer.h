@@ -7,6 +7,7 @@
 // also sell a load of wood or hay at the wood sell point.
 #include "platform/math/Vector3.h"
 #include "vehicles/Implement.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,28 @@ public:
     static bool IsGrainTrailer(int id);
     static bool SellsWood(int id);
 
+    // The load of wood or hay it carries besides any grain, as the save
+    // keeps it: 0 none, kLogs, kHays or both.
+    static constexpr int kLogs = 1;
+    static constexpr int kHays = 2;
+    int Cargo() const;
+    // Puts a saved load of wood or hay back on (shows its models).
+    void LoadCargo(int cargo);
+
     // The hitch trigger child, when there is one.
     TrailerAttach* attach() const;
     Rigidbody* body() const;
+
+    // The field status this machine works (-1: it works none). Once the
+    // field it works leaves that status, the vehicle's work stops.
+    virtual int WorkedStatus() const { return -1; }
+    // The work of one frame: here only the end of work once the field has
+    // moved on (the implements add their own work).
+    void StartAction() override { KeepWorking(); }
+
+    // The field the machine itself stands on (the first one its colliders
+    // entered and still touch), or null.
+    Farm* field() const;
 
     void Configure(Config& cfg) override;
     void Awake() override;
@@ -99,15 +119,29 @@ protected:
     static Farm* FarmOf(Collider& other);
     // The plant of a plant collider (the crop component on its parent), or null.
     static Plant* PlantOf(Collider& other);
-    // The vehicle's field follows the "farm" trigger; true when `other` is one.
-    // The machine has several colliders: the field is left when the last of
-    // them leaves it (hiding the body collider for auto drive leaves the rest
-    // on the field).
+    // The machine's field follows the "farm" triggers its colliders touch;
+    // true when `other` is one. The machine has several colliders: a field
+    // is left when the last of them leaves it (hiding the body collider for
+    // auto drive leaves the rest on the field), and a neighbouring field
+    // touched meanwhile becomes the machine's only once it has left its own.
+    // Contacts count whether or not the machine is hitched.
     bool EnterField(Collider& other);
     bool LeaveField(Collider& other);
-    // Counts a contact with a field's trigger whether or not the machine is
-    // hitched; the field, or null when `other` is not one.
-    Farm* TrackFieldEnter(Collider& other);
+    // The machine's field became `f` (null: none): the vehicle's field
+    // follows it.
+    virtual void FieldChanged(Farm* f);
+    // The work of a frame goes on: the vehicle works on the machine's own
+    // field, and stops once that field has left the status this machine
+    // works (or when the machine's field is not the player's). False when it
+    // stopped.
+    bool KeepWorking();
+    // The pass of work under way: a number of its own from the frame the
+    // vehicle starts working until it stops; 0 while it does not work.
+    int WorkPass();
+    // True the first time a plant is met in this pass of work (a plant
+    // reacts to one pass of one machine once: the stubble the plough leaves
+    // is not ploughed under by the same pass).
+    bool FirstMeeting(Plant& p);
     // Takes a plant to stage s: shows it and writes its stage.
     static void TakePlantToStage(Plant& p, int s);
     // The field the towing vehicle stands on, or null.
@@ -127,8 +161,17 @@ protected:
     void SetTwistLimits(float high, float low);
 
 private:
-    Ref<Farm> contactFarm_;   // the field the machine's colliders touch
-    int farmContacts_ = 0;    // how many of them
+    // The fields the machine's colliders touch, and how many colliders each.
+    struct FieldContact {
+        Ref<Farm> farm;
+        int count = 0;
+    };
+    std::array<FieldContact, 4> fieldContacts_{};
+    Ref<Farm> field_;            // the machine's own field
+    int CountContact(Farm* f, int delta);
+    int pass_ = 0;               // the pass under way, 0: none
+    Ref<Farm> workedField_;      // the field seen in the worked status in this pass
+    int workedPass_ = 0;
     void TurnWheels();
     std::vector<Ref<WheelCollider>> wheelColliders_;  // the machine's own, found when hitched
     void SetWheelBrakes(float amount);

@@ -17,6 +17,7 @@ public:
     int number_of_plants = 0;
     Ref<Transform> spiner;      // the reel
 
+    int WorkedStatus() const override { return 4; }
     void Configure(Config& cfg) override;
     void Start() override;
     void LateUpdate() override;

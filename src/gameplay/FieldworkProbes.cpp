@@ -84,6 +84,12 @@ FURROW_PROBE_INDEXED("machine[].load", [](int i) -> std::optional<ProbeValue> {
     if (!t) return std::nullopt;
     return Number(t->percent_loaded);
 })
+// What machine I carries besides grain: 0 nothing, 1 logs, 2 hay bales, 3 both.
+FURROW_PROBE_INDEXED("machine[].cargo", [](int i) -> std::optional<ProbeValue> {
+    Trailer* t = Machine(i);
+    if (!t) return std::nullopt;
+    return Number(t->Cargo());
+})
 FURROW_PROBE_INDEXED("machine[].attached", [](int i) -> std::optional<ProbeValue> {
     Trailer* t = Machine(i);
     if (!t) return std::nullopt;

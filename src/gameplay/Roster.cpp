@@ -145,6 +145,7 @@ void Roster::SpawnSavedItems(const Map* map) {
                 float load = static_cast<float>(Level::GetProgressTrailer(t->trailer_id));
                 t->percent_loaded = Mathf::Clamp(load, 0.0f, t->trailer_load_capacity);
             }
+            t->LoadCargo(Level::GetTrailerCargo(t->trailer_id));
         } else {
             Log::Warn("gameplay: 'Vehicles/{}' is neither a vehicle nor an implement", name);
         }
@@ -392,6 +393,7 @@ void Roster::Save() const {
         }
         if (Trailer::IsGrainTrailer(t->trailer_id) && std::isfinite(t->percent_loaded))
             Level::SetProgressTrailer(t->trailer_id, static_cast<int>(t->percent_loaded));
+        if (Trailer::SellsWood(t->trailer_id)) Level::SetTrailerCargo(t->trailer_id, t->Cargo());
     }
     Level::SetLastDrivingVehicle(currVehicle);
     if (Vehicle* v = Current()) Level::SetLastDrivingVehicleId(v->veh_id);

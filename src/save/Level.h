@@ -112,6 +112,10 @@ public:
     static void SetProgressCombine(int id, int v) { Set(keys::combineprogress, id, v); }
     static int GetProgressTrailer(int id) { return Get(keys::trailerprogress, id); }
     static void SetProgressTrailer(int id, int v) { Set(keys::trailerprogress, id, v); }
+    // A trailer's load of wood or hay at the last save: 0 none, 1 logs, 2 hay
+    // bales, 3 both.
+    static int GetTrailerCargo(int id) { return Get(keys::trailercargo, id); }
+    static void SetTrailerCargo(int id, int v) { Set(keys::trailercargo, id, v); }
     // Index of the driven vehicle in the live list of drivable vehicles.
     static int GetLastDrivingVehicle() { return Get(keys::drivingvehicle); }
     static void SetLastDrivingVehicle(int v) { Set(keys::drivingvehicle, v); }

@@ -59,6 +59,7 @@ template <std::size_t N> SavedKey(std::string_view, const char (&)[N], KeyForm) 
     KEY(vehiclefuel, "vehiclefuel", 0, PerId)                         \
     KEY(combineprogress, "combineprogress", 0, PerId)                 \
     KEY(trailerprogress, "trailerprogress", 0, PerId)                 \
+    KEY(trailercargo, "trailercargo", 0, PerId)                       \
     KEY(drivingvehicle, "drivingvehicle", 0, Plain)                   \
     KEY(drivingvehicleid, "drivingvehicleid", -1, Plain)              \
     KEY(vehiclepurchased, "vehiclepurchased", 0, PerId)               \

@@ -23,7 +23,7 @@ constexpr RosterEntry kRoster[RosterTable::kCount] = {
     {12, "semanatoare2", K::Seeder, 35000, 12},
     {13, "remorca0", K::GrainTrailer, 0, 7},
     {14, "remorca1", K::GrainTrailer, 15000, 8},
-    {15, "remorca2", K::Trailer, 5000, 9},
+    {15, "remorca2", K::GrainTrailer, 5000, 9},  // the pickup's trailer
     {16, "sprayer0", K::Sprayer, 0, 13},
     {17, "sprayer1", K::Sprayer, 11000, 14},
     {18, "corn_small", K::CornHeader, 0, 3},

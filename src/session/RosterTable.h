@@ -15,8 +15,7 @@ enum class MachineKind : uint8_t {
     Combine,
     Plough,
     Seeder,
-    GrainTrailer,   // keeps its load in the save
-    Trailer,
+    GrainTrailer,   // grain, wood or hay; keeps its load in the save
     Sprayer,
     CornHeader,
     WheatHeader,
@@ -47,7 +46,8 @@ public:
     // Tractors, combines, trucks and pickups; the rest are hitched.
     static bool IsDrivable(int id);
     static bool IsDrivable(MachineKind k);
-    // The trailers that take grain and keep their load in the save (13, 14, 25).
+    // The trailers that take grain and keep their load in the save (13, 14,
+    // 15, 25).
     static bool CarriesGrain(int id);
     // The ids a first game owns from the start (tractor0, combina0, remorca0,
     // plug0, corn_small, semanatoare0, wheat_small).

@@ -525,7 +525,7 @@ void Vehicle::UpdateCombine() {
     bool show = false;
     if (Vehicle* driven = m ? m->CurrentVehicle() : nullptr; driven && (driven->isTractor || driven->isOther))
         if (const Implement* tr = driven->trailer.get())
-            show = tr->trailer_id == 13 || tr->trailer_id == 14 || tr->trailer_id == 25;
+            show = RosterTable::CarriesGrain(tr->trailer_id);
     if (marker->activeSelf() != show) marker->SetActive(show);
 }
 

@@ -57,6 +57,9 @@ void VehicleContacts::TriggerEnter(Collider& other) {
     if (!CountOverlap(other, 1)) return;
     Implement* t = v_.trailer.get();
     if (HasTag(other, "farm")) {
+        // A working vehicle's field is its machine's: its body brushing a
+        // neighbouring field's trigger switches nothing and offers nothing.
+        if (v_.working && t) return;
         WorkField* f = other.GetComponent<WorkField>();
         if (!f) f = other.GetComponentInParent<WorkField>();
         v_.current_farm = f;
@@ -82,7 +85,9 @@ void VehicleContacts::TriggerEnter(Collider& other) {
             if (v_.isTruck()) Achievements::Earn(Achievement::WoodByTruck);
         }
     } else if (hay) {
-        if (t && (t->trailer_id == 13 || t->trailer_id == 14 || (t->trailer_id == 25 && t->percent_loaded == 0))) {
+        // The farm's grain trailers take hay; the truck's only while it is empty.
+        const RosterEntry* e = t ? RosterTable::Find(t->trailer_id) : nullptr;
+        if (e && (e->kind == MachineKind::GrainTrailer || (e->kind == MachineKind::TruckTrailer && t->percent_loaded == 0))) {
             VehicleParts::SetActive(t->Hays, true);
             t->wood_loaded = true;
             Events<PointEntered>::Raise({&v_, WorldPoint::Hay, true});

@@ -109,7 +109,7 @@ TEST(FieldworkContent, EveryRosterMachineIsThereWithItsHitchAndWorkingPoint) {
             EXPECT_TRUE(c->contains("work_high_twist"));
             EXPECT_TRUE(c->contains("work_low_twist"));
         }
-        if (id == 13 || id == 14 || id == 25) {
+        if (id == 13 || id == 14 || id == 15 || id == 25) {
             EXPECT_TRUE(c->contains("pamant_bena"));
             EXPECT_GT((*c)["trailer_load_capacity"].get<float>(), 0);
         }

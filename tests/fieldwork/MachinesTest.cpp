@@ -222,7 +222,7 @@ TEST_F(MachinesTest, ThePointOfACombineIgnoresFullTrailersWoodAndOtherTrailers) 
     Trailer* wood = MakeMachine<Trailer>(14);
     wood->wood_loaded = true;
     Trailer* log = MakeMachine<Trailer>(24);
-    Trailer* plain = MakeMachine<Trailer>(15);
+    Trailer* plain = MakeMachine<Trailer>(7);  // a machine's id: no grain trailer
     Tick();
     for (Trailer* t : {full, wood, log, plain}) {
         t->OnTriggerEnter(*spout);
@@ -292,11 +292,41 @@ TEST_F(MachinesTest, AWoodOrHayLoadSellsAtOnceAndBlocksGrain) {
     EXPECT_FALSE(logs->activeSelf());
     t->OnTriggerEnter(*sellWood);
     EXPECT_EQ(Level::GetMoney(), 5000) << "sold once";
-    Trailer* other = MakeMachine<Trailer>(15);
+    Trailer* pickups = MakeMachine<Trailer>(15);
+    pickups->wood_loaded = true;
+    Trailer* other = MakeMachine<Trailer>(7);
     other->wood_loaded = true;
     Tick();
+    pickups->OnTriggerEnter(*sellWood);
+    EXPECT_EQ(Level::GetMoney(), 10000) << "the pickup's trailer sells its load too";
     other->OnTriggerEnter(*sellWood);
-    EXPECT_EQ(Level::GetMoney(), 5000) << "trailer 15 sells nothing";
+    EXPECT_EQ(Level::GetMoney(), 10000) << "a machine's id sells nothing";
+}
+
+// What a trailer carries besides grain, as the save keeps it, and put back.
+TEST_F(MachinesTest, AWoodOrHayLoadIsKeptAsItsCargo) {
+    struct Case { int id; bool logs, hays; int cargo; };
+    for (Case c : {Case{13, true, false, 1}, {14, false, true, 2}, {15, true, true, 3}, {24, true, false, 1},
+                   {25, false, false, 0}, {7, true, false, 0}}) {
+        SCOPED_TRACE(c.id);
+        Trailer* t = MakeMachine<Trailer>(c.id);
+        t->Logs = GameObject::Create("Logs", t->transform());
+        t->Hays = GameObject::Create("Hays", t->transform());
+        t->Logs->SetActive(c.logs);
+        t->Hays->SetActive(c.hays);
+        t->wood_loaded = c.logs || c.hays;
+        Trailer* again = MakeMachine<Trailer>(c.id);
+        again->Logs = GameObject::Create("Logs", again->transform());
+        again->Hays = GameObject::Create("Hays", again->transform());
+        again->Logs->SetActive(false);
+        again->Hays->SetActive(false);
+        again->LoadCargo(t->Cargo());
+        // Id 7 is no trailer: its cargo is put back as nothing.
+        EXPECT_EQ(again->Cargo(), c.cargo);
+        EXPECT_EQ(again->wood_loaded, c.cargo != 0);
+        EXPECT_EQ(again->Logs->activeSelf(), (c.cargo & 1) != 0);
+        EXPECT_EQ(again->Hays->activeSelf(), (c.cargo & 2) != 0);
+    }
 }
 
 TEST_F(MachinesTest, APointsMarkerReturnsThreeSecondsAfterTheLastLeaveAndItsSignTurns) {
@@ -516,4 +546,106 @@ TEST_F(MachinesTest, AHitchedMachinesWheelsBrakeWithTheTowingVehiclesBrakeAndHan
     Tick(3);
     EXPECT_EQ(left->brakeTorque, 0) << "unhitched, the vehicle's handbrake no longer holds the machine";
     EXPECT_EQ(right->brakeTorque, 0);
+}
+
+// A plant reacts to one pass of one machine once: the corn the plough
+// knocks down lies as stubble while the same pass meets it again; a new
+// pass (work stopped and started) ploughs the stubble under.
+TEST_F(MachinesTest, APassOfThePloughLeavesTheStubbleItMade) {
+    Farm* f = ReadyField(1);
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* plow = MakeMachine<Plow>(7);
+    Tick();
+    TouchHitch(v, plow);
+    v->working = true;
+    Plant* p = f->PlantAt(3, 3);
+    plow->OnTriggerEnter(*PlantCollider(p, "Corn"));
+    ASSERT_EQ(p->stage, 4);
+    plow->OnTriggerEnter(*PlantCollider(p, "cut_plant"));
+    EXPECT_EQ(p->stage, 4) << "the stubble stays behind the pass that made it";
+    EXPECT_TRUE(p->GetActivePlant());
+    v->working = false;
+    Tick();
+    v->working = true;
+    plow->OnTriggerEnter(*PlantCollider(p, "cut_plant"));
+    EXPECT_EQ(p->stage, 0) << "the next pass ploughs it under";
+}
+
+// The machine's field is the one it stands on: touching a neighbouring
+// field's trigger on the way changes nothing until it has left its own;
+// while the vehicle works, its own body brushing a neighbour changes
+// nothing either, and the work goes to the machine's field.
+TEST_F(MachinesTest, AMachineOnItsFieldStaysOnItBesideAnother) {
+    Level::SetOwnedFarm(0, 1);
+    Level::SetOwnedFarm(1, 1);
+    Farm* f0 = MakeField(0, false, {0, 0, 0});
+    Farm* f1 = MakeField(1, false, {0, 0, 100});
+    auto trigger = [](Farm* f) {
+        f->gameObject()->SetTag("farm");
+        return f->gameObject()->AddComponent<BoxCollider>();
+    };
+    Collider* t0 = trigger(f0);
+    Collider* t1 = trigger(f1);
+    Vehicle* v = MakeVehicle("Tractor", true);
+    auto* plow = MakeMachine<Plow>(7);
+    plow->center_of_trailer = MakePoint({30, 0, 30});
+    Tick();
+    TouchHitch(v, plow);
+    plow->OnTriggerEnter(*t0);
+    v->Work(true);
+    ASSERT_TRUE(v->working);
+    plow->OnTriggerEnter(*t1);
+    EXPECT_EQ(v->current_farm.get(), f0);
+    v->OnTriggerEnter(*t1);  // the tractor's body
+    EXPECT_EQ(v->current_farm.get(), f0);
+    plow->StartAction();
+    EXPECT_GT(f0->paintedPixels, 0) << "the stamp goes to field 0";
+    plow->OnTriggerExit(*t1);
+    v->OnTriggerExit(*t1);
+    EXPECT_EQ(v->current_farm.get(), f0);
+    // Not working, the body switches the vehicle's field; the next working
+    // frame puts it back on the machine's.
+    v->working = false;
+    v->OnTriggerEnter(*t1);
+    EXPECT_EQ(v->current_farm.get(), f1);
+    v->Work(true);
+    plow->StartAction();
+    EXPECT_EQ(v->current_farm.get(), f0);
+    // Leaving field 0 for field 1: field 1 becomes its field.
+    plow->OnTriggerEnter(*t1);
+    plow->OnTriggerExit(*t0);
+    EXPECT_EQ(plow->field(), f1);
+    EXPECT_EQ(v->current_farm.get(), f1);
+}
+
+// Work ends when the field leaves the status the machine works: a combine
+// on a field whose harvest ended, a sprayer on a field that grew ready. A
+// machine that started on a field in another status works on.
+TEST_F(MachinesTest, WorkStopsOnceTheFieldLeavesTheMachinesStatus) {
+    struct Case { int machine; int from, to; };
+    for (Case c : {Case{20, 4, 0}, {16, 2, 4}, {7, 4, 0}}) {
+        SCOPED_TRACE(c.machine);
+        Level::SetOwnedFarm(0, 1);
+        Level::SetFarmStatus(0, c.from);
+        Level::SetSeedType(0, 0);
+        Farm* f = MakeField(0, false, {0, 0, 0});
+        Vehicle* v = MakeVehicle("V", c.machine != 20);
+        Trailer* t = c.machine == 20 ? static_cast<Trailer*>(MakeMachine<WheatHeader>(20, true))
+                     : c.machine == 16 ? static_cast<Trailer*>(MakeMachine<Sprayer>(16))
+                                       : static_cast<Trailer*>(MakeMachine<Plow>(7));
+        t->center_of_trailer = MakePoint({-500, 0, -500});  // stamps nothing
+        Tick();
+        TouchHitch(v, t);
+        v->current_farm = f;
+        v->Work(true);
+        t->StartAction();
+        Level::SetFarmStatus(0, c.to);
+        t->StartAction();
+        // The plough (works 0) started on a ready field: it works on.
+        EXPECT_EQ(v->working, c.machine == 7);
+        Destroy(f->gameObject());
+        Destroy(v->gameObject());
+        Destroy(t->gameObject());
+        Tick();
+    }
 }

@@ -1,6 +1,7 @@
 #include "FieldworkFixture.h"
 
 #include "platform/core/Log.h"
+#include "vehicles/Vehicle.h"
 #include <fstream>
 
 using namespace furrow;
@@ -120,4 +121,23 @@ TEST_F(PaintingTest, PaintTextureRoutineStampsAtOnceAndEndsAfterATenthOfASecond)
     EXPECT_EQ(engine->routineCount(), before + 1);
     TickSeconds(0.15f);
     EXPECT_EQ(engine->routineCount(), before);
+}
+
+// The stamp that completes a step stops the vehicle whose machine made it
+// (scenario fieldwork_step_stops_worker: not the one the player drives).
+TEST_F(PaintingTest, TheStepsLastStampStopsItsOwnVehicle) {
+    Farm* f = MakeField(0, false, {0, 0, 0});
+    Tick();
+    Level::SetOwnedFarm(0, 1);
+    auto vehicle = [&](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        Vehicle* v = go->AddComponent<Vehicle>();
+        v->working = true;
+        return v;
+    };
+    Vehicle* worker = vehicle("Worker");
+    f->paintedPixels = 43999;
+    painter->Stamp(*f, *MakePoint({40, 0, 40}), 0, 0, worker);
+    EXPECT_EQ(Level::GetFarmStatus(0), 1);
+    EXPECT_FALSE(worker->working);
 }

@@ -60,6 +60,7 @@ std::vector<Row> Rows() {
         IntId("vehiclefuel28", 28, 0, Level::GetVehicleFuel, Level::SetVehicleFuel),
         IntId("combineprogress5", 5, 0, Level::GetProgressCombine, Level::SetProgressCombine),
         IntId("trailerprogress25", 25, 0, Level::GetProgressTrailer, Level::SetProgressTrailer),
+        IntId("trailercargo24", 24, 0, Level::GetTrailerCargo, Level::SetTrailerCargo),
         Int("drivingvehicle", 0, Level::GetLastDrivingVehicle, Level::SetLastDrivingVehicle),
         Int("drivingvehicleid", -1, Level::GetLastDrivingVehicleId, Level::SetLastDrivingVehicleId),
         IntId("vehiclepurchased0", 0, 0, nullptr, Level::SetPurchasedVehicle),

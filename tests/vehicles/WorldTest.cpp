@@ -171,7 +171,7 @@ TEST_F(World, WoodAndHayLoadOnlyTheTrailersThatCarryThem) {
     struct Row { int id; float grain; bool wood, hay; };
     const Row rows[] = {{13, 0, true, true},  {14, 30, true, true}, {24, 0, true, false},
                         {24, 5, false, false}, {25, 0, true, true},  {25, 5, true, false},
-                        {15, 0, false, false}, {7, 0, false, false}};
+                        {15, 0, true, true},   {15, 20, true, true}, {7, 0, false, false}};
     Tick();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -552,7 +552,7 @@ TEST_F(World, UnloadMarkerShowsWhileTheDrivenTractorPullsAGrainTrailer) {
     for (int id : {13, 14, 25, 15, 7}) {
         v->trailer = Machine(id);
         Tick();
-        EXPECT_EQ(marker->activeSelf(), id == 13 || id == 14 || id == 25) << id;
+        EXPECT_EQ(marker->activeSelf(), id == 13 || id == 14 || id == 15 || id == 25) << id;
     }
     v->trailer = Machine(13);
     m->currVehicle = 1;  // driving the combine itself
