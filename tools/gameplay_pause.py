@@ -198,7 +198,7 @@ def animals_panel(ui):
                      key="animals_discard", color=ui.RED),
         ui.button("BtnCloseAnimalsPanel", "BtnCloseAnimalsPanel", at((0.5, 0), 250, 44, 200, 54), key="hud_close"),
     ]
-    return ui.panel("Panel_Animals", at((0.5, 0.5), 0, 0, w, h), kids)
+    return ui.panel("Panel_Animals", at((0.5, 0.5), 0, 0, w, h), kids, color=MENU_PANEL)
 
 
 def livestock():

@@ -1,7 +1,8 @@
 """The content generators' --check: it writes nothing, fails naming every
 stale file, and a generator built on another's output goes stale with it.
 
-The generators run on a copy of tools/ and assets/ in a temporary folder, so
+The generators run on a copy of tools/, assets/ and the roster table
+(src/session/, which the vehicle pictures follow) in a temporary folder, so
 that editing a committed file or a generator never touches the repository.
 Run from anywhere:  python3 tests/tools/test_contentgen.py
 """
@@ -27,8 +28,21 @@ GENERATORS = [
     ("gen_map0.py", "assets/Scenes/Map0_B.json"),
     ("gen_map0_fields.py", "assets/Maps/Map0_fields.json"),
     ("gen_plants.py", "assets/Plante/corn.json"),
+    ("gen_vehicle_pictures.py", "assets/VehiclesPictures/pictures.json"),
     ("gen_vehicles.py", "assets/Vehicles/Sounds/horn_low.wav"),
 ]
+
+
+# What the generators need of the repository (the roster table for the
+# vehicle pictures).
+COPIED = ("tools", "assets", "src/session")
+
+
+def copy_repo(root):
+    """The repository's tools/, assets/ and roster table, copied under root."""
+    for folder in COPIED:
+        shutil.copytree(os.path.join(REPO, folder), os.path.join(root, folder),
+                        ignore=shutil.ignore_patterns("__pycache__"))
 
 
 def find(o, name):
@@ -118,9 +132,7 @@ class Generators(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.root)
-        for folder in ("tools", "assets"):
-            shutil.copytree(os.path.join(REPO, folder), os.path.join(self.root, folder),
-                            ignore=shutil.ignore_patterns("__pycache__"))
+        copy_repo(self.root)
 
     def gen(self, script, *args):
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
