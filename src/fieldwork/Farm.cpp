@@ -14,7 +14,6 @@
 #include "session/Session.h"
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
@@ -143,41 +142,41 @@ std::string Farm::GroundFileName() const {
 }
 
 bool Farm::LoadGroundFile() {
-    auto path = DataDir::PersistentFile(GroundFileName());
-    if (!path) return false;
-    std::error_code ec;
-    auto st = std::filesystem::symlink_status(*path, ec);
-    if (ec || st.type() == std::filesystem::file_type::not_found) return false;
-
+    auto name = DataDir::PlainFileName(GroundFileName());
+    if (!name) return false;
+    SafeFolder folder = DataDir::Persistent();
+    if (!folder.IsOpen()) return false;
     std::string problem;
-    if (st.type() != std::filesystem::file_type::regular) {
-        problem = "not a plain file";
-    } else {
-        auto size = std::filesystem::file_size(*path, ec);
-        if (ec) problem = "cannot be sized";
-        else if (size > kMaxGroundFileBytes) problem = "too large (" + std::to_string(size) + " bytes)";
-        else {
-            std::ifstream in(*path, std::ios::binary);
-            fileData.assign(static_cast<size_t>(size), 0);
-            if (!in || !in.read(reinterpret_cast<char*>(fileData.data()), static_cast<std::streamsize>(size)))
-                problem = "cannot be read";
-            else if (!tmpTexture->LoadImage(fileData, true))
-                problem = "does not decode as a " + std::to_string(tmpTexture->width()) + "x" +
-                          std::to_string(tmpTexture->height()) + " PNG";
-        }
+    auto bytes = folder.ReadFile(*name, kMaxGroundFileBytes, &problem);
+    if (!bytes && problem.empty()) return false;  // no file yet
+    const std::string where = (folder.path() / *name).string();
+    if (folder.KindOf(*name) == SafeFolder::Kind::Link) {
+        // Never followed, never moved: the field plays on its default ground
+        // and its ground is not saved while the link is there.
+        DataDir::WarnOnce("field " + std::to_string(farm_id) + ": ground file " + where +
+                          " is a link; it is left alone and the field's ground is not saved");
+        return false;
     }
-    if (problem.empty()) {
-        targetTexture->LoadImage(fileData, true);
-        return true;
+    if (bytes) {
+        fileData = std::move(*bytes);
+        if (tmpTexture->LoadImage(fileData, true)) {
+            targetTexture->LoadImage(fileData, true);
+            return true;
+        }
+        problem = "does not decode as a " + std::to_string(tmpTexture->width()) + "x" +
+                  std::to_string(tmpTexture->height()) + " PNG";
     }
     fileData.clear();
-    // Keep the bad file for a look later, out of the way of the next save.
-    auto aside = *path;
-    aside += ".unreadable";
-    std::filesystem::rename(*path, aside, ec);
-    if (ec) std::filesystem::remove(*path, ec);
-    Log::Warn("field {}: ground file {} {}; moved aside to {}, the field starts from the default ground", farm_id,
-              path->string(), problem, aside.string());
+    // Keep the bad file for a look later, out of the way of the next save,
+    // next to any copy kept before.
+    std::string aside_problem;
+    auto aside = folder.MoveAside(*name, *name + ".unreadable", &aside_problem);
+    if (aside)
+        Log::Warn("field {}: ground file {} {}; moved aside to {}, the field starts from the default ground", farm_id,
+                  where, problem, (folder.path() / *aside).string());
+    else
+        Log::Warn("field {}: ground file {} {} and could not be moved aside ({}); the field starts from the default "
+                  "ground", farm_id, where, problem, aside_problem);
     return false;
 }
 
@@ -185,10 +184,17 @@ void Farm::SaveControlTexture() {
     if (!tmpTexture) return;
     // After the fields were reset (their files removed) nothing is written back.
     if (Session* s = main ? main.get() : Session::Current(); s && s->SavingStopped()) return;
-    auto path = DataDir::PersistentFile(GroundFileName());
-    if (!path) return;
+    auto name = DataDir::PlainFileName(GroundFileName());
+    if (!name) return;
+    SafeFolder folder = DataDir::Persistent();
+    if (!folder.IsOpen()) return;
     std::vector<uint8_t> png = tmpTexture->EncodeToPNG();
-    DataDir::WriteFileAtomic(*path, png);
+    std::string problem;
+    if (!folder.WriteFile(*name, png, true, &problem)) {
+        DataDir::WarnOnce("field " + std::to_string(farm_id) + ": ground not saved: " + problem);
+        return;
+    }
+    folder.Sync();
 }
 
 void Farm::ShowControlTexture() {

@@ -1,6 +1,7 @@
 #include "FieldworkFixture.h"
 
 #include "platform/core/Log.h"
+#include <algorithm>
 #include <fstream>
 
 using namespace furrow;
@@ -94,9 +95,10 @@ TEST_F(GroundFileTest, AGroundFileThatIsALinkIsNotFollowed) {
     LogCapture log;
     Farm* f = MakeField(2);
     Tick();
-    EXPECT_TRUE(log.Contains("not a plain file"));
+    EXPECT_TRUE(log.Contains("is a link"));
     EXPECT_EQ(CountColor(*f->tmpTexture, BasicPainting::kDefaultColor), 256 * 256);
-    EXPECT_FALSE(std::filesystem::is_symlink(GroundFile(2)));
+    f->SaveControlTexture();
+    EXPECT_TRUE(std::filesystem::is_symlink(GroundFile(2))) << "the link is left where it is";
     auto t = Texture2D::Create(256, 256);
     ASSERT_TRUE(t->LoadImage(ReadFile(outside)));
     EXPECT_EQ(CountColor(*t, BasicPainting::kSeedColor), 256 * 256) << "the link's target is left alone";
@@ -114,4 +116,55 @@ TEST_F(GroundFileTest, FieldsSharingASceneTextureKeepTheirOwnGround) {
     EXPECT_EQ(CountColor(*a->tmpTexture, BasicPainting::kPlowColor), 256 * 256);
     EXPECT_EQ(CountColor(*b->tmpTexture, BasicPainting::kDefaultColor), 256 * 256);
     EXPECT_EQ(CountColor(*shared, BasicPainting::kDefaultColor), 256 * 256) << "the scene's texture is left alone";
+}
+
+// The persistent folder replaced by a link to a folder of the player's: the
+// fields play on their default ground, and neither opening nor saving reads,
+// writes, renames or removes anything there.
+TEST_F(GroundFileTest, APersistentFolderThatIsALinkIsNeitherReadNorWritten) {
+    std::filesystem::path theirs = data / "their_pictures";
+    std::filesystem::create_directories(theirs);
+    WriteFile(theirs / "map0_farm0", {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'});
+    WriteFile(theirs / "map0_farm1", Png(256, 256, BasicPainting::kSeedColor));
+    std::filesystem::remove_all(data / "persistent");
+    std::filesystem::create_directory_symlink(theirs, data / "persistent");
+    auto listing = [&] {
+        std::vector<std::string> all;
+        for (auto& e : std::filesystem::directory_iterator(theirs))
+            all.push_back(e.path().filename().string() + ":" + std::to_string(ReadFile(e.path()).size()));
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto before = listing();
+
+    LogCapture log;
+    Farm* fields[3] = {MakeField(0, false, {0, 0, 0}), MakeField(1, false, {500, 0, 0}), MakeField(2, false, {1000, 0, 0})};
+    Tick();
+    painter->Stamp(*fields[0], *MakePoint({20, 0, 20}), 0, 10);
+    for (Farm* f : fields) f->SaveControlTexture();
+    for (Farm* f : fields) EXPECT_EQ(CountColor(*f->tmpTexture, BasicPainting::kSeedColor), 0) << "not read through the link";
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "persistent"));
+    EXPECT_TRUE(log.Contains("is a link"));
+    int said = 0;
+    for (const std::string& l : log.lines) said += l.find("persistent") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said once, not for every field and save";
+}
+
+TEST_F(GroundFileTest, ASecondUnreadableFileKeepsTheFirstCopy) {
+    const std::vector<uint8_t> first = {'o', 'n', 'e'}, second = {'t', 'w', 'o'};
+    WriteFile(GroundFile(0), first);
+    MakeField(0, false, {0, 0, 0});
+    Tick();
+    Destroy(GameObject::Find("Field0"));
+    Tick();
+    WriteFile(GroundFile(0), second);
+    MakeField(0, false, {0, 0, 0});
+    Tick();
+    auto aside = GroundFile(0);
+    aside += ".unreadable";
+    auto aside1 = aside;
+    aside1 += "-1";
+    EXPECT_EQ(ReadFile(aside), first);
+    EXPECT_EQ(ReadFile(aside1), second);
 }

@@ -9,6 +9,8 @@ namespace furrow {
 
 GameHost::GameHost(const HostOptions& options) : options_(options) {
     if (options_.dataDir) DataDir::Set(*options_.dataDir);
+    // What a write cut short by a crash left behind goes first.
+    DataDir::RemoveLeftovers();
     KeyStore::Open(DataDir::StoreFile());
     Random::Seed(options_.seed);
     engine_ = std::make_unique<Engine>();

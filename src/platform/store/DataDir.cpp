@@ -1,15 +1,12 @@
 #include "platform/store/DataDir.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
-#include <vector>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
@@ -41,25 +38,6 @@ fs::path Ensure(const fs::path& dir) {
     return dir;
 }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself survive a power cut.
-void SyncFolder(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 void DataDir::Set(const fs::path& root) {
@@ -69,88 +47,105 @@ void DataDir::Set(const fs::path& root) {
 
 fs::path DataDir::Root() { return Ensure(g_override.empty() ? DefaultRoot() : g_override); }
 fs::path DataDir::StoreFile() { return Root() / "prefs.sqlite"; }
-fs::path DataDir::PersistentFolder() { return Ensure(Root() / "persistent"); }
+fs::path DataDir::PersistentFolder() {
+    fs::path root = Root();
+    SafeFolder::Open(root, "persistent");
+    return root / "persistent";
+}
 
-std::optional<fs::path> DataDir::PersistentFile(std::string_view name) {
+void DataDir::WarnOnce(const std::string& text) {
+    static std::mutex m;
+    static std::set<std::string> said;
+    {
+        std::lock_guard lock(m);
+        if (!said.insert(text).second) return;
+    }
+    Log::Warn("{}", text);
+}
+
+SafeFolder DataDir::RootFolder() {
+    std::string problem;
+    SafeFolder f = SafeFolder::Open(Root(), "", true, &problem);
+    if (!f.IsOpen()) WarnOnce("Data folder: " + problem);
+    return f;
+}
+
+SafeFolder DataDir::Persistent() {
+    std::string problem;
+    SafeFolder f = SafeFolder::Open(Root(), "persistent", true, &problem);
+    if (!f.IsOpen()) WarnOnce("Persistent folder: " + problem + "; its files are neither read nor written");
+    return f;
+}
+
+std::optional<std::string> DataDir::PlainFileName(std::string_view name) {
     std::string_view plain = name;
     if (!plain.empty() && plain.front() == '/') plain.remove_prefix(1);
-    bool bad = plain.empty() || plain == "." || plain == ".." ||
-               plain.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
-    if (bad) {
+    if (!SafeFolder::PlainName(plain)) {
         std::string shown(name);
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20) c = '?';
         Log::Warn("Refused the file name \"{}\": not a plain name in the persistent folder", shown);
         return std::nullopt;
     }
-    return PersistentFolder() / plain;
+    return std::string(plain);
+}
+
+std::optional<fs::path> DataDir::PersistentFile(std::string_view name) {
+    auto plain = PlainFileName(name);
+    if (!plain) return std::nullopt;
+    return PersistentFolder() / *plain;
 }
 
 bool DataDir::ClearPersistentFolder() {
-    fs::path dir = Root() / "persistent";
-    std::error_code ec;
-    auto st = fs::symlink_status(dir, ec);
-    if (!fs::exists(st)) {
-        Ensure(dir);
-        return true;
-    }
-    if (!fs::is_directory(st)) {
+    SafeFolder root = RootFolder();
+    if (!root.IsOpen()) return false;
+    std::string problem;
+    SafeFolder::Kind k = root.KindOf("persistent");
+    if (k != SafeFolder::Kind::Folder && k != SafeFolder::Kind::Missing) {
         // A link (or file) in place of the folder: remove it, never what it
         // points at, and put a real folder there.
-        Log::Warn("{} is a link or a file, not a folder; replacing it with an empty folder", dir.string());
-        fs::remove(dir, ec);
-        if (ec) {
-            Log::Error("Could not remove {}: {}", dir.string(), ec.message());
+        Log::Warn("{} is a link or a file, not a folder; replacing it with an empty folder",
+                  (root.path() / "persistent").string());
+        if (!root.Remove("persistent", &problem)) {
+            Log::Error("Could not remove {}: {}", (root.path() / "persistent").string(), problem);
             return false;
         }
-        Ensure(dir);
-        return true;
     }
+    SafeFolder p = SafeFolder::Open(root.path(), "persistent", true, &problem);
+    if (!p.IsOpen()) {
+        Log::Error("Could not clear the persistent folder: {}", problem);
+        return false;
+    }
+    if (!p.Clear(&problem)) {
+        Log::Error("Could not clear the persistent folder: {}", problem);
+        return false;
+    }
+    return true;
+}
 
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
-    bool ok = !ec;
-    if (ec) Log::Error("Could not list {}: {}", dir.string(), ec.message());
-    for (const fs::path& p : entries) {
-        // remove_all does not follow links: a link inside goes as a link.
-        auto s = fs::symlink_status(p, ec);
-        if (fs::is_directory(s))
-            fs::remove_all(p, ec);
-        else
-            fs::remove(p, ec);
-        if (ec) {
-            Log::Error("Could not remove {}: {}", p.string(), ec.message());
-            ok = false;
-        }
-    }
-    return ok;
+int DataDir::RemoveLeftovers() {
+    int removed = 0;
+    auto tidy = [&removed](const SafeFolder& f) {
+        if (!f.IsOpen()) return;
+        int n = f.RemoveLeftovers();
+        if (n > 0) Log::Info("Removed {} unfinished temporary files from {}", n, f.path().string());
+        removed += n;
+    };
+    tidy(RootFolder());
+    tidy(Persistent());
+    return removed;
 }
 
 bool DataDir::WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t> bytes) {
     fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::string temp = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        Log::Error("Could not write {}: {}", file.string(), std::strerror(errno));
+    std::string problem;
+    SafeFolder f = SafeFolder::Open(dir, "", false, &problem);
+    if (!f.IsOpen() || !f.WriteFile(file.filename().string(), bytes, true, &problem)) {
+        Log::Error("Could not write {}: {}", file.string(), problem);
         return false;
     }
-    ::fchmod(fd, 0644);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        Log::Error("Could not write {}: {}", file.string(), std::strerror(err));
-        return false;
-    }
-    SyncFolder(dir);
+    // Makes the rename itself survive a power cut.
+    f.Sync();
     return true;
 }
 

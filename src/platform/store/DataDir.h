@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/store/SafeFolder.h"
+
 namespace furrow {
 
 class DataDir {
@@ -32,15 +34,37 @@ public:
     // log line).
     static std::optional<std::filesystem::path> PersistentFile(std::string_view name);
 
+    // The data directory and its persistent folder held open, every entry
+    // reached without following a link (see SafeFolder). Not open when the
+    // folder cannot be made or a link or a file stands in its place; that is
+    // logged once per place and run.
+    static SafeFolder RootFolder();
+    static SafeFolder Persistent();
+    // Just the plain name of a persistent file ("/map0_farm3" gives
+    // "map0_farm3"), or nothing (logged) as PersistentFile refuses it.
+    static std::optional<std::string> PlainFileName(std::string_view name);
+
     // Removes everything inside the persistent folder and nothing else: the
-    // store stays, and links are removed as links (their targets stay).
-    // False when something could not be removed (the rest is removed).
+    // store stays, and links are removed as links (their targets stay). A
+    // link or a file in place of the folder itself is removed the same way
+    // and a real folder made. False when something could not be removed (the
+    // rest is removed).
     static bool ClearPersistentFolder();
+
+    // At the opening of a game: removes the temporary files that writes cut
+    // short (the game was killed) left in the data directory and the
+    // persistent folder. Returns how many went.
+    static int RemoveLeftovers();
 
     // Writes a whole file or leaves the old one: the bytes go to a temporary
     // file in the same folder, are synced, and the temporary file is renamed
-    // into place. False (with a log line) on failure; the old file stays.
+    // into place. A link at `file` is neither written through nor replaced.
+    // False (with a log line) on failure; the old file stays.
     static bool WriteFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+    // Logs a problem with a place of the data directory once per run (a save
+    // meets the same link on every field, every time).
+    static void WarnOnce(const std::string& text);
 };
 
 } // namespace furrow

@@ -136,13 +136,18 @@ TEST_F(DataDirTest, WriteFileAtomicReplacesWholeFilesAndLeavesNoTemporaries) {
     ASSERT_TRUE(DataDir::WriteFileAtomic(p / "map0_farm1", second));
     EXPECT_EQ(ReadBytes(p / "map0_farm1"), std::string("\1\2\3"));
 
-    // A link in place of the file is replaced, never written through.
+    // A link in place of the file is neither written through nor replaced:
+    // it is logged and left as it is.
     const fs::path outside = tmp / "victim";
     WriteBytes(outside, "keep");
     fs::create_symlink(outside, p / "map0_farm2");
-    ASSERT_TRUE(DataDir::WriteFileAtomic(p / "map0_farm2", second));
+    {
+        LogCapture log;
+        EXPECT_FALSE(DataDir::WriteFileAtomic(p / "map0_farm2", second));
+        EXPECT_TRUE(log.Contains("link"));
+    }
     EXPECT_EQ(ReadBytes(outside), "keep");
-    EXPECT_FALSE(fs::is_symlink(p / "map0_farm2"));
+    EXPECT_TRUE(fs::is_symlink(p / "map0_farm2"));
 
     // A failed write keeps what was there and cleans up.
     fs::create_directories(p / "map0_farm3" / "occupied");
