@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -136,49 +137,69 @@ BENCHMARK(BM_InitPlantsLargeField)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of this thread, in milliseconds: a frame's own cost, which
+// other processes on a busy machine do not stretch.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // The frames from the start of a large field's grid build: the longest one
-// (milliseconds, whole engine frame with its physics step) and how many
-// frames the build took. `sowing`: the grid replaces a previous crop's, built
-// from inside a frame as a completed sowing does; otherwise the field opens
-// ready (status 4, some plants saved cut) as at the opening of a game.
+// (milliseconds, whole engine frame with its physics step; by the clock and
+// by this thread's processor time) and how many frames the build took.
+// - opening: the field opens ready (status 4, some plants saved cut, its
+//   ground file saved), as at the opening of a saved game;
+// - sowing: the grid replaces a previous crop's, built from inside a frame
+//   as a completed sowing does;
+// - opening without a crop: the same field with no seed chosen, so no grid:
+//   what the opening frame costs without one (reading the ground file).
+enum class GridCase { Opening, Sowing, OpeningWithoutCrop };
+
 void BM_WorstFrameBuildingLargeGrid(benchmark::State& state) {
-    const bool sowing = state.range(0) == 1;
-    double worst = 0, calm = 0, frames = 0;
+    const auto which = static_cast<GridCase>(state.range(0));
+    double worst = 0, worstCpu = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         World w;
         Farm* f = nullptr;
-        if (sowing) {
+        if (which == GridCase::Sowing) {
             f = w.Field(0, true, 1, 0, 0);
             w.Tick(40);  // the previous crop's grid is up
             Level::SetSeedType(0, 1);
         } else {
+            const int seed = which == GridCase::Opening ? 0 : -1;
             for (int i = 0; i < 47; i += 3) Level::SetPlantStatus(0, i, i, 4);
-            f = w.Field(0, true, 4, 0, 3);
+            f = w.Field(0, true, 4, seed, 3);
+            w.Tick(20);  // the ground file is written
+            Destroy(f->gameObject());
+            w.Tick(20);
+            f = w.Field(0, true, 4, seed, 3);
         }
         state.ResumeTiming();
         int built = -1;
         for (int n = 0; n < 40; ++n) {
             auto t0 = std::chrono::steady_clock::now();
-            if (sowing && n == 0) f->InitPlantsOnFarm();
+            double c0 = ThreadMs();
+            if (which == GridCase::Sowing && n == 0) f->InitPlantsOnFarm();
             w.Tick();
-            double ms = Ms(std::chrono::steady_clock::now() - t0);
-            worst = std::max(worst, ms);
-            if (built < 0 && f->plants.size() == 47u * 47u &&
-                std::all_of(f->plants.begin(), f->plants.end(), [](const Ref<Plant>& p) { return p.get() != nullptr; }))
-                built = n + 1;
+            worstCpu = std::max(worstCpu, ThreadMs() - c0);
+            worst = std::max(worst, Ms(std::chrono::steady_clock::now() - t0));
+            if (built < 0 && !f->GridBuilding()) built = n + 1;
         }
-        // A frame of the same world once the grid stands, for comparison.
-        auto t0 = std::chrono::steady_clock::now();
-        w.Tick();
-        calm = std::max(calm, Ms(std::chrono::steady_clock::now() - t0));
         frames = built;
     }
     state.counters["worst_frame_ms"] = worst;
-    state.counters["built_frame_ms"] = calm;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
     state.counters["frames_to_build"] = frames;
 }
-BENCHMARK(BM_WorstFrameBuildingLargeGrid)->Arg(0)->Arg(1)->ArgName("sowing")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WorstFrameBuildingLargeGrid)
+    ->Arg(static_cast<int>(GridCase::Opening))
+    ->Arg(static_cast<int>(GridCase::Sowing))
+    ->Arg(static_cast<int>(GridCase::OpeningWithoutCrop))
+    ->ArgName("case_opening0_sowing1_nocrop2")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

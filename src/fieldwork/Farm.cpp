@@ -219,19 +219,6 @@ void Farm::InitPlantsOnFarm() {
         return;
     }
     InstancePlantsOnebyOne(parent, tpl, size, distance);
-
-    bool ready = Status() == 4;
-    for (int i = 0; i < gridSize_; ++i)
-        for (int j = 0; j < gridSize_; ++j) {
-            Plant* p = PlantAt(i, j);
-            if (!p) continue;
-            p->StaticPlants(ready);
-            if (!ready) continue;
-            int m = SavedStage(i, j);
-            p->stage = m;
-            p->SetActivePlant(m);
-            if (m == Plant::kCut) found_cut_plant = true;
-        }
 }
 
 // On a ready field a plant is either cut or standing ripe. What a save wrote
@@ -244,36 +231,85 @@ int Farm::SavedStage(int i, int j) const {
 void Farm::InstancePlantsOnebyOne(Transform* parent, const Prefab* plantTemplate, int size, float distance) {
     DestroyGrid();
     if (!plantTemplate || size <= 0) return;
-    Vector3 start = start_point ? start_point->position() : transform()->position();
+    buildTemplate_ = plantTemplate;
+    buildParent_ = parent;
+    buildStart_ = start_point ? start_point->position() : transform()->position();
+    buildParentAt_ = parent ? parent->position() : Vector3::zero();
+    buildDistance_ = distance;
+    buildReady_ = Status() == 4;
     plants.assign(static_cast<size_t>(size) * static_cast<size_t>(size), Ref<Plant>());
     gridSize_ = size;
     gridShown_ = kNoStage;
-    for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) {
-            Vector3 pos{start.x + static_cast<float>(i) * distance, start.y - 1.0f, start.z + static_cast<float>(j) * distance};
-            GameObject* go = Instantiate(plantTemplate, pos, Quaternion::identity(), parent);
-            if (!go) continue;
-            Plant* p = go->GetComponent<Plant>();
-            if (!p) {
-                Log::Warn("field {}: plant template {} has no crop component", farm_id, plantTemplate->path);
-                Destroy(go);
-                continue;
-            }
-            plants[static_cast<size_t>(i * size + j)] = p;
-            p->current_farm = this;
-            p->RotateRandom();
-        }
+    buildNext_ = 0;
+    buildEnd_ = size * size;
+    builtFrame_ = -1;
+    BuildPlants();
+}
+
+void Farm::BuildPlants() {
+    if (buildNext_ >= buildEnd_ || builtFrame_ == Time::frameCount) return;
+    builtFrame_ = Time::frameCount;
+    const int end = std::min(buildEnd_, buildNext_ + kPlantsPerFrame);
+    for (; buildNext_ < end; ++buildNext_) BuildPlant(buildNext_);
+    if (buildNext_ >= buildEnd_) buildTemplate_ = nullptr;
+}
+
+// Cell i, j is plants[i * size + j]: rows (i) one after the other.
+void Farm::BuildPlant(int cell) {
+    const int i = cell / gridSize_, j = cell % gridSize_;
+    Vector3 pos{buildStart_.x + static_cast<float>(i) * buildDistance_, buildStart_.y - 1.0f,
+                buildStart_.z + static_cast<float>(j) * buildDistance_};
+    // Growth may have moved the crop parent since the build began (a ready
+    // field's parent rises to 1.7 in its first frame): a later plant sits
+    // under it where the first ones do.
+    Transform* parent = buildParent_.get();
+    if (parent) pos = pos + (parent->position() - buildParentAt_);
+    GameObject* go = Instantiate(buildTemplate_, pos, Quaternion::identity(), parent);
+    if (!go) return;
+    Plant* p = go->GetComponent<Plant>();
+    if (!p) {
+        Log::Warn("field {}: plant template {} has no crop component", farm_id, buildTemplate_->path);
+        Destroy(go);
+        return;
+    }
+    plants[static_cast<size_t>(cell)] = p;
+    p->current_farm = this;
+    p->RotateRandom();
+    p->StaticPlants(buildReady_);
+    if (buildReady_) {
+        int m = SavedStage(i, j);
+        p->stage = m;
+        p->SetActivePlant(m);
+        if (m == Plant::kCut) found_cut_plant = true;
+    } else if (gridShown_ != kNoStage) {
+        // The rest of the grid already shows a stage (a rise began while it
+        // was built): the new plant joins it.
+        showing_ = true;
+        p->SetActivePlant(gridShown_);
+        showing_ = false;
+    }
 }
 
 void Farm::DestroyGrid() {
     for (Ref<Plant>& p : plants)
-        if (Plant* q = p.get()) Destroy(q->gameObject());
+        if (Plant* q = p.get()) retired_.emplace_back(q->gameObject());
     plants.clear();
     gridSize_ = 0;
     gridShown_ = kNoStage;
+    buildTemplate_ = nullptr;
+    buildNext_ = buildEnd_ = 0;
+}
+
+void Farm::RemoveRetired() {
+    for (int n = 0; n < kPlantsPerFrame && !retired_.empty(); ++n) {
+        if (GameObject* go = retired_.back().get()) Destroy(go);
+        retired_.pop_back();
+    }
 }
 
 void Farm::LateUpdate() {
+    BuildPlants();
+    if (!retired_.empty()) RemoveRetired();
     if (Status() > 1) {
         LifeCycle();
         GrowPlants();
@@ -399,8 +435,13 @@ void Farm::UnlockFarm() {
 void Farm::SavePlantsStatus() {
     if (gridSize_ == 0) return;
     for (int i = 0; i < gridSize_; ++i)
-        for (int j = 0; j < gridSize_; ++j)
+        for (int j = 0; j < gridSize_; ++j) {
             if (Plant* p = PlantAt(i, j)) Level::SetPlantStatus(farm_id, i, j, p->stage);
+            // A cell of a new crop not made yet: no plant of it is cut (what
+            // the previous crop left under its key goes). A ready field's
+            // cells not made yet keep what they were restored from.
+            else if (buildNext_ < buildEnd_ && !buildReady_) Level::SetPlantStatus(farm_id, i, j, Plant::kBare);
+        }
 }
 
 int Farm::GetProgressBar() const {

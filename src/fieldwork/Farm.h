@@ -33,6 +33,10 @@ public:
     static constexpr float kHarvestCheckPeriod = 3.0f;
     static constexpr float kTimeToGrow = 20.0f;
     static constexpr int kTextureSize = 256;
+    // Plants made per frame while a grid is built, and plants of a replaced
+    // grid removed per frame: a large grid takes 12 frames, and no frame
+    // carries the whole of it.
+    static constexpr int kPlantsPerFrame = 200;
 
     // farm_id, farm_price and auto_drive_waypoints: see WorkField.
     Ref<Session> main;
@@ -78,14 +82,19 @@ public:
     void SetPlantsStage(int s) const;
     bool Owned() const;
 
-    // Plant grid.
+    // Plant grid. While it is built, cells not yet made hold no plant.
     int gridSize() const { return gridSize_; }
     Plant* PlantAt(int i, int j) const;
+    // The grid is still being made over the coming frames, or the plants of
+    // the grid it replaced are still being removed.
+    bool GridBuilding() const { return buildNext_ < buildEnd_ || !retired_.empty(); }
     // Number of plants of the grid whose stage is 4 (cut).
     int CountCutPlants() const;
     // The crop parent of a seed type (null outside 0..3).
     Transform* CropParent(int seedType) const;
 
+    // Builds the grid of the field's seed type: the first plants at once, the
+    // rest over the next frames (kPlantsPerFrame a frame).
     void InitPlantsOnFarm();
     void InstancePlantsOnebyOne(Transform* parent, const Prefab* plantTemplate, int size, float distance);
     void LifeCycle();
@@ -126,7 +135,22 @@ private:
     // Reads the ground file into the working texture; false when there is
     // none or it does not decode (then it is moved aside).
     bool LoadGroundFile();
+    // The grid's plants leave the grid and are removed over the next frames.
     void DestroyGrid();
+    // The next plants of a grid being built (once a frame), and one of them.
+    void BuildPlants();
+    void BuildPlant(int cell);
+    void RemoveRetired();
+    const Prefab* buildTemplate_ = nullptr;
+    Ref<Transform> buildParent_;
+    Vector3 buildStart_{};
+    Vector3 buildParentAt_{};   // where the crop parent stood when the build began
+    float buildDistance_ = 0;
+    bool buildReady_ = false;   // restored from the save as a ready field
+    int buildNext_ = 0;         // next cell to make
+    int buildEnd_ = 0;
+    int builtFrame_ = -1;
+    std::vector<Ref<GameObject>> retired_;  // plants of a replaced grid
     // The stage a plant of a ready field is restored with: cut or ripe.
     int SavedStage(int i, int j) const;
     static constexpr int kNoStage = -100;

@@ -123,6 +123,14 @@ FURROW_PROBE_INDEXED("field[].ground", [](int i) -> std::optional<ProbeValue> {
     for (const Color& c : t->pixels()) n += BasicPainting::SameColor(c, BasicPainting::kPlowColor) ? 1 : 0;
     return Number(n);
 })
+// Plants of field I's grid made so far (a grid is made over several frames).
+FURROW_PROBE_INDEXED("field[].plants", [](int i) -> std::optional<ProbeValue> {
+    Farm* f = Field(i);
+    if (!f) return std::nullopt;
+    int n = 0;
+    for (const Ref<Plant>& p : f->plants) n += p ? 1 : 0;
+    return Number(n);
+})
 FURROW_PROBE_INDEXED("field[].cut", [](int i) -> std::optional<ProbeValue> {
     Farm* f = Field(i);
     if (!f) return std::nullopt;

@@ -34,7 +34,7 @@ TEST_F(FarmTest, GridSizeAndSpacingFollowTheFieldSize) {
         int id = c.big ? 1 : 0;
         Level::SetSeedType(id, 1);
         Farm* f = MakeField(id, c.big, {10.0f * id, 0, 0});
-        Tick();
+        TickUntilBuilt(f);
         ASSERT_EQ(f->gridSize(), c.size);
         EXPECT_EQ(f->plants.size(), static_cast<size_t>(c.size * c.size));
         Vector3 start = f->start_point->position();
@@ -55,12 +55,12 @@ TEST_F(FarmTest, GridSizeAndSpacingFollowTheFieldSize) {
 TEST_F(FarmTest, ANewGridReplacesTheOldAndAFieldWithoutCropKeepsItsGrid) {
     Level::SetSeedType(0, 0);
     Farm* f = MakeField(0);
-    Tick();
+    TickUntilBuilt(f);
     Ref<Plant> old = f->PlantAt(5, 5);
     ASSERT_TRUE(old);
     Level::SetSeedType(0, 3);
     f->InitPlantsOnFarm();
-    Tick();
+    TickUntilBuilt(f);
     EXPECT_FALSE(old) << "the wheat plants are destroyed";
     ASSERT_NE(f->PlantAt(5, 5), nullptr);
     EXPECT_EQ(f->PlantAt(5, 5)->transform()->parent(), f->oat_parent_pos.get());
@@ -100,7 +100,7 @@ TEST_F(FarmTest, ARestoredReadyFieldShowsSavedPlantsAndRipeForZeroOrMissing) {
     Level::SetPlantStatus(0, 2, 5, 4);   // cut
     Level::SetPlantStatus(0, 2, 6, 0);   // read as ripe
     Farm* f = MakeField(0);
-    Tick();
+    TickUntilBuilt(f);
     ASSERT_EQ(f->gridSize(), 38);
     EXPECT_TRUE(f->found_cut_plant);
     Plant* cut = f->PlantAt(2, 5);
@@ -125,7 +125,7 @@ TEST_F(FarmTest, ASavedReadyFieldComesBackPlantByPlant) {
     Level::SetSeedType(1, 0);
     Level::SetPlantsStage(1, 3);
     Farm* f = MakeField(1);
-    Tick();
+    TickUntilBuilt(f);
     auto cut = [](int i, int j) { return (i * 7 + j * 3) % 5 == 0 || (i == 1 && j == 23); };
     for (int i = 0; i < f->gridSize(); ++i)
         for (int j = 0; j < f->gridSize(); ++j) f->PlantAt(i, j)->stage = cut(i, j) ? 4 : (i + j) % 3 - 1;
@@ -135,7 +135,7 @@ TEST_F(FarmTest, ASavedReadyFieldComesBackPlantByPlant) {
     Destroy(f->gameObject());
     Tick();
     Farm* again = MakeField(1);
-    Tick();
+    TickUntilBuilt(again);
     ASSERT_EQ(again->gridSize(), 38);
     EXPECT_EQ(again->CountCutPlants(), cutBefore);
     int wrong = 0;
@@ -159,7 +159,7 @@ TEST_F(FarmTest, AnOldSaveOfAReadyFieldStillOpens) {
     KeyStore::SetInt("plantstatus100", 4);
     KeyStore::SetInt("plantstatus155", 0);
     Farm* f = MakeField(1);
-    Tick();
+    TickUntilBuilt(f);
     EXPECT_EQ(f->CountCutPlants(), 3);
     EXPECT_EQ(f->PlantAt(1, 23)->stage, 4);
     EXPECT_EQ(f->PlantAt(12, 3)->stage, 4);
@@ -177,7 +177,7 @@ TEST_F(FarmTest, HarvestEndsAtItsCutCountAndIsNoticedWithinThreeSeconds) {
         Level::SetSeedType(id, 0);
         Level::SetPlantsStage(id, 3);
         Farm* f = MakeField(id, c.big, {300.0f * id, 0, 0});
-        Tick();
+        TickUntilBuilt(f);
         f->chooseOnceSeedType = false;
         int cut = 0;
         for (auto& p : f->plants)
@@ -200,7 +200,7 @@ TEST_F(FarmTest, AHarvestEndIsOnlyNoticedWhileTheFieldIsReady) {
     Level::SetSeedType(0, 0);
     Level::SetPlantsStage(0, 3);
     Farm* f = MakeField(0);
-    Tick();
+    TickUntilBuilt(f);
     for (auto& p : f->plants) p->stage = 4;
     Level::SetFarmStatus(0, 1);  // ploughed before the count came round
     TickSeconds(4);
@@ -319,7 +319,7 @@ TEST_F(FarmTest, RotateRandomKeepsPitchAndRollAndStaysInItsRanges) {
     Random::Seed(7);
     Level::SetSeedType(0, 0);
     Farm* f = MakeField(0);
-    Tick();
+    TickUntilBuilt(f);
     bool sawTurn = false;
     for (auto& r : f->plants) {
         Transform* t = r->transform();
@@ -386,4 +386,85 @@ TEST_F(FarmTest, ALaterCropInTheSameGameTakesItsFirstStepAtOnce) {
     Level::SetFarmStatus(0, 2);
     Tick();
     EXPECT_EQ(Level::GetPlantsStage(0), 1);
+}
+
+// A grid is made over frames, never all at once: at most kPlantsPerFrame new
+// plants a frame (the first ones at once), and the plants of the grid it
+// replaces go the same way. A large grid takes 12 frames.
+TEST_F(FarmTest, AGridIsBuiltOverFramesAndTheOldOneRemovedOverFrames) {
+    auto built = [](const Farm* f) {
+        int n = 0;
+        for (const Ref<Plant>& p : f->plants) n += p ? 1 : 0;
+        return n;
+    };
+    Level::SetFarmStatus(0, 1);
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0, true);
+    Tick();
+    EXPECT_EQ(built(f), Farm::kPlantsPerFrame) << "the first plants are made with the field";
+    EXPECT_TRUE(f->GridBuilding());
+    int frames = 1;
+    while (f->GridBuilding() && frames < 100) {
+        int before = built(f);
+        Tick();
+        ++frames;
+        EXPECT_LE(built(f) - before, Farm::kPlantsPerFrame);
+    }
+    EXPECT_EQ(frames, (47 * 47 + Farm::kPlantsPerFrame - 1) / Farm::kPlantsPerFrame);
+    EXPECT_EQ(built(f), 47 * 47);
+    // Sowing corn replaces it: the wheat goes over frames too.
+    std::vector<Ref<Plant>> wheat(f->plants.begin(), f->plants.end());
+    auto alive = [&] {
+        int n = 0;
+        for (const Ref<Plant>& p : wheat) n += p ? 1 : 0;
+        return n;
+    };
+    Level::SetSeedType(0, 1);
+    f->InitPlantsOnFarm();
+    EXPECT_EQ(built(f), Farm::kPlantsPerFrame);
+    Tick();
+    EXPECT_GE(alive(), 47 * 47 - 2 * Farm::kPlantsPerFrame);
+    TickUntilBuilt(f);
+    EXPECT_EQ(alive(), 0);
+    EXPECT_EQ(built(f), 47 * 47);
+    EXPECT_FALSE(f->GridBuilding());
+}
+
+// A save while a new crop's grid is still being made writes every cell: the
+// cells not made yet as plants that are not cut, so that what the last crop
+// left cut under their keys does not come back once the new crop is ready.
+TEST_F(FarmTest, ASaveDuringTheBuildOfANewCropLeavesNoCutPlantOfTheOldOne) {
+    for (int i = 0; i < 38; ++i)
+        for (int j = 0; j < 38; ++j) Level::SetPlantStatus(0, i, j, 4);
+    Level::SetFarmStatus(0, 1);
+    Level::SetSeedType(0, 0);
+    Farm* f = MakeField(0);
+    Tick();
+    ASSERT_TRUE(f->GridBuilding());
+    f->SavePlantsStatus();
+    int cut = 0;
+    for (int i = 0; i < 38; ++i)
+        for (int j = 0; j < 38; ++j) cut += Level::GetPlantStatus(0, i, j) == 4 ? 1 : 0;
+    EXPECT_EQ(cut, 0);
+}
+
+// A ready field restored over frames: the crop parent rises to 1.7 in the
+// first frame, and every plant made later still stands where the first
+// ones do under it; each saved cut plant comes back cut.
+TEST_F(FarmTest, AReadyFieldBuiltOverFramesKeepsItsPlantsInLine) {
+    Level::SetFarmStatus(0, 4);
+    Level::SetSeedType(0, 0);
+    Level::SetPlantsStage(0, 3);
+    Level::SetPlantStatus(0, 37, 37, 4);
+    Level::SetPlantStatus(0, 0, 1, 4);
+    Farm* f = MakeField(0);
+    TickUntilBuilt(f);
+    EXPECT_FLOAT_EQ(f->wheat_parent_pos->localPosition().y, 1.7f);
+    const float y = f->PlantAt(0, 0)->transform()->localPosition().y;
+    int off = 0;
+    for (const Ref<Plant>& p : f->plants) off += std::fabs(p->transform()->localPosition().y - y) > 1e-4f ? 1 : 0;
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(f->CountCutPlants(), 2);
+    EXPECT_TRUE(f->PlantAt(37, 37)->GetActivePlant());
+    EXPECT_TRUE(f->PlantAt(36, 37)->planta_mare->activeSelf());
 }

@@ -83,6 +83,12 @@ protected:
         for (int i = 0; i < frames; ++i) engine->Tick(kDt);
     }
     void TickSeconds(float s) { Tick(static_cast<int>(s / kDt) + 1); }
+    // Frames until the field's grid is built (it is made over several) and
+    // its last plants have begun their first frame.
+    void TickUntilBuilt(const Farm* f) {
+        for (int n = 0; n < 100 && (n == 0 || f->GridBuilding()); ++n) Tick();
+        Tick();
+    }
 
     std::filesystem::path GroundFile(int id) const {
         return data / "persistent" / ("map0_farm" + std::to_string(id));

@@ -78,7 +78,7 @@ protected:
         Level::SetSeedType(0, seed);
         Level::SetPlantsStage(0, 3);
         Farm* f = MakeField(0, false, {0, 0, 0});
-        Tick();
+        TickUntilBuilt(f);
         return f;
     }
 
