@@ -486,8 +486,10 @@ bool MainGameplay::SpawnVehicle(int v_id) {
         headlights_phase = v->headlight_phase;
         hud.ShowHeadlightPhase(headlights_phase);
     }
+    // Nothing made (no resource): the menu stays open, nothing was bought.
+    if (!made) return false;
     Pause(false);
-    return made != nullptr;
+    return true;
 }
 
 void MainGameplay::RescueDriven() { roster.RescueDriven(map.get()); }
