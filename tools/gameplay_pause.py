@@ -87,7 +87,7 @@ def pause_menu(ui):
     ], color=MENU_PANEL)
     reset = panel("panel_reset", at((0.5, 0.5), 0, 0, 640, 340), [
         label("Title", "pause_reset_title", at((0.5, 1), 0, -40, 580, 50), size=30, color=ui.ACCENT),
-        label("Message", "pause_reset_text", at((0.5, 0.5), 0, 30, 580, 120), size=20),
+        label("Message", "pause_reset_text", at((0.5, 0.5), 0, 30, 600, 120), size=18),
         click_button(ui, "BtnResetFieldsConfirm", "Pause_Holder", "PauseMenu", "ResetAllFields",
                      at((0.5, 0.5), -140, -110, 230, 56), key="pause_reset_yes", color=ui.RED),
         pbtn("PauseBtnBack", "PauseBtnBack", 140, -110, "pause_reset_no"),
@@ -142,10 +142,13 @@ def pause_menu(ui):
             "val_upgradefarmlevel_price": base + "panel_stats/val_upgradefarmlevel_price",
             "btn_upgradefarmvelel": base + "panel_stats/btn_upgradefarmvelel",
             "container_login_fb": base + "panel_main/container_login_fb"}
+    # The game behind the menu is dimmed, and its HUD takes no touches (an
+    # object draws one widget: the dimming has an object of its own).
+    dim = {"name": "Dim", "components": [{"type": "UISprite", "color": [0, 0, 0, 0.5], "raycastTarget": True,
+                                          **ui.stretch()}]}
     return {"name": "Pause_Holder", "active": False,
-            "components": [{"type": "UIRoot", "sortingOrder": 10}, menu,
-                           {"type": "UISprite", "color": [0, 0, 0, 0.5], "raycastTarget": True, **ui.stretch()}],
-            "children": [main, shop, reset, rescue, mapp, stats]}
+            "components": [{"type": "UIRoot", "sortingOrder": 10}, menu],
+            "children": [dim, main, shop, reset, rescue, mapp, stats]}
 
 
 # ------------------------------------------------------------------ animals
