@@ -5,13 +5,16 @@
 //
 //   BM_VehicleFrameWork   every vehicle's frame update (Vehicle::LateUpdate),
 //                         every adapter's input query, the gauges, wheel
-//                         models and beacons: all vehicle work of a frame
-//                         but the physics step's
+//                         models, beacons and animations (seated drivers,
+//                         wipers): all vehicle work of a frame but the
+//                         physics step's
 //   BM_VehicleFixedStep   the same for one physics step: the car controllers
 //                         (drivetrain, wheels' inputs) and the suspension
 //   BM_FrameWithVehicles  one whole engine frame of that world, physics
 //                         included, for scale
 #include "gameplay/MainGameplay.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -44,6 +47,7 @@ struct Fleet {
     std::unique_ptr<Engine> engine;
     std::vector<Vehicle*> vehicles;
     std::vector<Behaviour*> lateParts;  // gauges, wheel models, beacons
+    std::vector<Behaviour*> animations;  // seated drivers, wipers (their frame update)
     Vehicle* driven = nullptr;
 
     Fleet() {
@@ -70,9 +74,11 @@ struct Fleet {
         }
         // Only the behaviours of the gauges, wheels and beacons.
         std::vector<Behaviour*> keep;
-        for (Behaviour* b : lateParts)
+        for (Behaviour* b : lateParts) {
             if (dynamic_cast<DashBoard*>(b) || dynamic_cast<VehicleWheel*>(b) || dynamic_cast<RotateHead*>(b))
                 keep.push_back(b);
+            if (dynamic_cast<Animation*>(b) || dynamic_cast<Animator*>(b)) animations.push_back(b);
+        }
         lateParts.swap(keep);
         driven = vehicles.front();
         driven->transform()->SetPosition({0, 0.05f, 300});  // room to circle, away from the parked ones
@@ -114,9 +120,11 @@ void BM_VehicleFrameWork(benchmark::State& state) {
             v->LateUpdate();
         }
         for (Behaviour* b : fleet.lateParts) b->LateUpdate();
+        for (Behaviour* b : fleet.animations) b->Update();
         benchmark::DoNotOptimize(gear);
     });
     state.counters["vehicles"] = static_cast<double>(fleet.vehicles.size());
+    state.counters["animations"] = static_cast<double>(fleet.animations.size());
     state.counters["km/h"] = fleet.driven->vehicleController->vehicleSpeed_Km;
 }
 BENCHMARK(BM_VehicleFrameWork)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@ import sys
 
 import gameplay_pause
 from contentgen import generated_by, mesh_renderer, run
+import gameplay_machines as machines
 
 IC = "InputController"
 
@@ -483,6 +484,7 @@ def world():
         {"name": "BasicPainting", "components": [{"type": "BasicPainting", "main": "MainGameplay"}]},
         {"name": IC, "components": [{"type": "InputController", "main": "MainGameplay",
                                      "pause_menu": "Pause_Holder"}]},
+        machines.physic_materials(),
     ] + gameplay_pause.livestock()
 
 

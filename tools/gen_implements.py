@@ -24,6 +24,8 @@ Run from the repository root: python3 tools/gen_implements.py [--check]
 from contentgen import G, mesh_renderer, run, shape as cube, trigger, wheel_collider as wheel_physics
 
 LIGHT_OFF = {"shader": "Standard", "color": "#5a1010"}
+# Hitch limits in degrees: yaw either way, pitch either way, roll.
+HITCH_YAW, HITCH_PITCH, HITCH_ROLL = 70, 10, 3
 
 
 def r(v):
@@ -126,8 +128,13 @@ def machine(name, comp, tid, fields, size, color, hitch_z, work=None, extra=None
         pos[2] = r(pos[2] - hitch_z)
     comp_entry = {"type": comp, "trailer_id": tid, "center_of_trailer": root + "/WorkPoint",
                   "trailer_collider": root + "/Body", "info_plate": root + "/Plate", "foot": root + "/Foot",
-                  "swing_axis": [0, 1, 0], "swing_limit1": 60, "swing_limit2": 8,
-                  "high_twist": 8, "low_twist": -8, "icon_minimap": "Vehicles/icon_implement"}
+                  # The hitch turns about the vertical swing axis by up to
+                  # HITCH_YAW either way (a trailer or implement follows the
+                  # tightest turn of its tractor and a jackknife stops
+                  # there), pitches by the twist limits over bumps and rolls
+                  # by next to nothing.
+                  "swing_axis": [0, 1, 0], "swing_limit1": HITCH_YAW, "swing_limit2": HITCH_ROLL,
+                  "high_twist": HITCH_PITCH, "low_twist": -HITCH_PITCH, "icon_minimap": "Vehicles/icon_implement"}
     if header:
         comp_entry["isHeader"] = True
         comp_entry["swing_limit1"] = 0

@@ -19,6 +19,7 @@ import random
 
 import gen_map0_fields
 import map0_livestock
+import map0_surfaces
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
 
 HALF = 1000.0          # half the map's edge
@@ -466,6 +467,7 @@ def build_map():
     mm = minimap_layer()
     mm["children"] += building_footprints({"children": children})
     children.append(mm)
+    map0_surfaces.dress(children)
     return {"comment": generated_by(__file__),
             "objects": [{"name": "Map0", "components": [descriptor()], "children": children}]}
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes assets/Maps/Map0_fields.json: the fields of map 0 with their
-auto-drive routes, and the service points (sell, wood, hay, fuel, animals)
+auto-drive routes (tools/map0_routes.py), and the service points (sell, wood, hay, fuel, animals)
 with the water area.
 
 Run from the repository root:  python3 tools/gen_map0_fields.py [--check]
@@ -9,13 +9,12 @@ tools/gen_map0.py builds the roads and the scenery around what this writes:
 after a change here, run both.
 """
 from contentgen import generated_by, mesh_renderer, run, trigger
+from map0_surfaces import field_surface
+import map0_routes
 
 SMALL = 82.0    # metres covered by a small field's ground texture
 LARGE = 123.0   # a large field's
-LANE = 8.0      # metres between the lanes of a route: closer than the narrowest brush
-HEADLAND = 7.0  # turns happen this far beyond the worked ground, inside the trigger
 TRIGGER_MARGIN = 12.0
-STEP = 10.0     # spacing of the points along a lane
 
 # (x, z of the ground's corner, big, price). Fields 0 and 1 lie beside the
 # farm yard, east of the map's centre.
@@ -53,44 +52,6 @@ def r(v):
     return round(v, 2)
 
 
-def lane_xs(size):
-    """Lane positions across a field, from 2 m inside one edge to the other."""
-    xs = []
-    x = 2.0
-    while x < size - 2.0 + 1e-6:
-        xs.append(x)
-        x += LANE
-    if xs[-1] < size - 2.0 - 1e-6:
-        xs.append(size - 2.0)
-    return xs
-
-
-def route(size):
-    """A route over the field in local coordinates. The lanes are visited
-    interleaved (0, h, 1, h+1, ...) so that every turn spans about half the
-    field and even a long machine makes it; the turns lie in the headland."""
-    xs = lane_xs(size)
-    h = (len(xs) + 1) // 2
-    order = []
-    for i in range(h):
-        order.append(i)
-        if i + h < len(xs):
-            order.append(i + h)
-    z0, z1 = -2.0, size + 2.0
-    pts = []
-    up = True
-    for li in order:
-        x = xs[li]
-        a, b = (z0, z1) if up else (z1, z0)
-        n = max(1, int(round(abs(b - a) / STEP)))
-        for k in range(n + 1):
-            pts.append((x, a + (b - a) * k / n))
-        # the turn: out into the headland
-        pts.append((x, b + (HEADLAND if up else -HEADLAND)))
-        up = not up
-    return pts
-
-
 MARKER_LAYER = 12   # the minimap's marker layer
 # Looks of a field on the minimap: unploughed, ploughed, sown or sprayed, ready.
 MARKER_LOOKS = ["#9aa35a", "#7a5634", "#5b8f3a", "#e0b640"]
@@ -115,7 +76,7 @@ def field_entry(i, x, z, big, price):
     size = LARGE if big else SMALL
     name = "Field%d" % i
     base = "Map0_fields/" + name
-    pts = route(size)
+    pts = map0_routes.route(size)
     waypoints = [{"name": "W%03d" % k, "position": [r(px), 0.0, r(pz)]} for k, (px, pz) in enumerate(pts)]
     return {
         "name": name,
@@ -145,6 +106,7 @@ def field_entry(i, x, z, big, price):
              "components": [{"type": "MeshRenderer", "mesh": "plane", "receiveShadows": True,
                              "material": {"shader": "FieldGround", "look0": "#8d9a55", "look1": "#6b4a2b",
                                           "look2": "#54402a", "look3": "#9bbf4a", "lookScale": 4}}]},
+            field_surface(size),
             {"name": "WheatParent"},
             {"name": "CornParent"},
             {"name": "SunflowerParent"},

@@ -100,6 +100,12 @@ def dust(name, pos):
                  rot=(-30, 180, 0), cone=35, rise=-0.02, maxp=40)
 
 
+# Road feel: at speed the steering turns no tighter than this sideways
+# acceleration (m/s^2) asks, well inside what tips the tallest of them; slow
+# (a junction at 20 km/h) the full lock stays.
+CORNERING_LIMIT = 4.5
+
+
 # ------------------------------------------------------------ animations
 
 DRIVER_CLIP = "Driver/Clips/steer"
@@ -560,7 +566,7 @@ def build(d):
          "frontSuspensionTravel": r(d.travel), "rearSuspensionTravel": r(d.travel)},
         {"type": "VehicleController", "vehicle": root, "manual": d.manual, "realmode": False,
          "throttleResponseTime": d.throttle_response, "throttleReleaseTime": 0.3,
-         "brakeResponseTime": 0.2, "brakeReleaseTime": 0.2},
+         "brakeResponseTime": 0.2, "brakeReleaseTime": 0.2, "corneringLimit": CORNERING_LIMIT},
         {"type": "SoundController", "interiorIntensity": 0.45, "exteriorIntensity": 1.0,
          "minPitch": d.min_pitch, "maxPitch": d.max_pitch},
         {"type": "CarDynamics", "skidThreshold": 0.3},

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "vehicles/AutoDrive.h"
 #include "vehicles/MachineAnimations.h"
 #include "vehicles/Point.h"
 #include "vehicles/Vehicle.h"
@@ -88,6 +89,21 @@ FURROW_PROBE("current.spout_x", []() -> std::optional<ProbeValue> {
     if (!v || !v->unload_particles) return std::nullopt;
     return ProbeValue{static_cast<double>(
         v->transform()->InverseTransformPoint(v->unload_particles->transform()->position()).x)};
+})
+
+// current.drive_lowest_up, current.drive_top_speed: since the vehicle last
+// began to drive itself, the lowest its body or its implement leaned (the
+// world-up part of the up axis: 1 upright, 0 on its side) and its fastest
+// speed in metres per second.
+FURROW_PROBE("current.drive_lowest_up", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !v->auto_drive_script) return std::nullopt;
+    return ProbeValue{static_cast<double>(v->auto_drive_script->lowestUp())};
+})
+FURROW_PROBE("current.drive_top_speed", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !v->auto_drive_script) return std::nullopt;
+    return ProbeValue{static_cast<double>(v->auto_drive_script->topSpeed())};
 })
 
 // marker.NAME: 1 while the marker of the service point named NAME shows

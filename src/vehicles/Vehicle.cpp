@@ -352,17 +352,22 @@ void Vehicle::AutoDrive() {
     Implement* t = trailer.get();
     if (auto_driving) {
         if (script) script->Drive(false, nullptr);
-        if (vc) vc->SetEnabled(true);
+        if (vc) {
+            vc->gas = 0;
+            vc->RefreshSteeringMode();  // the player's steering as it was
+        }
         if (t) P::SetActive(t->trailer_collider, true);
         auto_driving = false;
         if (Rigidbody* rb = rigidbody.get()) rb->SetVelocity(Vector3::zero());
         return;
     }
     if (!working) return;
-    if (vc) vc->SetEnabled(false);
-    if (t) P::SetActive(t->trailer_collider, false);
+    // The path follower drives through the adapter (its wheel and pedals),
+    // on the route of the field the vehicle works.
     WorkField* f = current_farm.get();
-    if (script) script->Drive(true, f ? f->auto_drive_waypoints.get() : nullptr);
+    Transform* route = f ? f->auto_drive_waypoints.get() : nullptr;
+    if (t) P::SetActive(t->trailer_collider, false);
+    if (script) script->Drive(true, route);
     auto_driving = true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "save/Level.h"
 #include "session/Session.h"
+#include "vehicles/AutoDrive.h"
 #include "vehicles/Vehicle.h"
 
 namespace furrow {
@@ -83,6 +84,16 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
     brakeInput = brakeValue;
     handbrakeInput = handbrakeValue;
 
+    // Driving itself: the path follower holds the wheel and the pedals, in a
+    // forward gear, and its steering goes to the wheels as it is.
+    AutoDrive* pilot = AutoPilot();
+    if (pilot) {
+        pilot->Inputs(throttleInput, brakeInput, steerInput);
+        handbrakeInput = 0;
+        clutchInput = 0;
+        steerResponseTime = steerReleaseTime = 0;
+    }
+
     const int current = d ? d->gear() : 1;
     // A request made while the gearbox is between gears would be dropped by
     // it: it waits for the next frame instead.
@@ -106,6 +117,13 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
     const bool cruising = v && v->cruiseControl;
     if (!manual && vehicleSpeed < 5 && gas > 0.1f && targetGear != 2 && gear_to_change != 0 && !cruising)
         targetGear = 2;
+    if (pilot && current < 2 && !busy) targetGear = 2;
+}
+
+AutoDrive* VehicleController::AutoPilot() const {
+    const Vehicle* v = vehicle.get();
+    AutoDrive* a = v ? v->auto_drive_script.get() : nullptr;
+    return a && a->driving && a->isActiveAndEnabled() ? a : nullptr;
 }
 
 } // namespace furrow

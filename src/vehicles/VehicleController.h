@@ -12,6 +12,7 @@
 
 namespace furrow {
 
+class AutoDrive;
 class Vehicle;
 
 class VehicleController : public CarController {
@@ -51,6 +52,9 @@ public:
     // The per-frame input query of the car controller.
     void GetInput(float& throttleInput, float& brakeInput, float& steerInput, float& handbrakeInput,
                   float& clutchInput, bool& startEngineInput, int& targetGear) override;
+
+    // The path follower while the vehicle drives itself, else null.
+    AutoDrive* AutoPilot() const;
 
     void Configure(Config& cfg) override;
     void Awake() override;

@@ -62,16 +62,15 @@ TEST_F(AutoDriving, PathWithoutPointsGivesNoDriveNoTurn) {
     EXPECT_EQ(ad->inputTorque, 0);
     EXPECT_EQ(ad->inputSteer, 0);
     EXPECT_LT(Vector3::Distance(v->transform()->position(), p), 0.2f);
-    EXPECT_NEAR(v->Heading(), yaw, 0.5f);
+    EXPECT_NEAR(Mathf::DeltaAngle(v->Heading(), yaw), 0, 0.5f);
 }
 
 // Round a square of points and back to the first, never faster than its
-// own speed limit.
+// own speed limit, through the vehicle's own steering and pedals.
 TEST_F(AutoDriving, FollowsThePathInALoop) {
     Vehicle* parked = Spawn("tractor0", {200, 0.05f, 0});
     (void)parked;
     Points({{0, 0, 25}, {25, 0, 25}, {25, 0, 0}, {0, 0, 0}});
-    Adapter(*v).SetEnabled(false);
     ad->Drive(true, path);
     ASSERT_EQ(ad->currentWaypoint, 3) << "the vehicle stands on the last point";
     int wraps = 0, last = ad->currentWaypoint;
@@ -87,6 +86,8 @@ TEST_F(AutoDriving, FollowsThePathInALoop) {
     }
     EXPECT_EQ(wraps, 2) << "after the last point the path starts again";
     EXPECT_LT(fastest, ad->max_speed + 0.5f);
+    EXPECT_GT(v->transform()->up().y, 0.95f);
+    EXPECT_GT(Gearbox(*v).gear(), 1) << "driven in a forward gear";
     ad->Drive(false, nullptr);
     EXPECT_FALSE(ad->driving);
     EXPECT_EQ(ad->currentWaypoint, last) << "the point survives a stop";

@@ -505,13 +505,16 @@ TEST_F(World, AutomaticDrivingOnlyWhileWorkingAndEndsWithIt) {
     v->AutoDrive();
     EXPECT_TRUE(v->auto_driving);
     EXPECT_TRUE(v->auto_drive_script->driving);
-    EXPECT_FALSE(Adapter(*v).enabled()) << "the engine does not drive meanwhile";
+    EXPECT_EQ(Adapter(*v).AutoPilot(), v->auto_drive_script.get()) << "the path follower holds wheel and pedals";
     EXPECT_FALSE(t->trailer_collider->activeSelf());
+    Adapter(*v).gas = 0;
     TickSeconds(1);
+    EXPECT_GT(ForwardSpeed(*v), 0.5f) << "it drives towards the point through the engine";
+    EXPECT_GT(Gearbox(*v).gear(), 1);
     v->Work(false);
     EXPECT_FALSE(v->auto_driving);
     EXPECT_FALSE(v->auto_drive_script->driving);
-    EXPECT_TRUE(Adapter(*v).enabled());
+    EXPECT_EQ(Adapter(*v).AutoPilot(), nullptr) << "the player drives again";
     EXPECT_TRUE(t->trailer_collider->activeSelf());
     EXPECT_EQ(v->rigidbody->velocity(), Vector3::zero());
 }

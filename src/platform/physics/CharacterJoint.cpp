@@ -13,10 +13,17 @@ FURROW_COMPONENT(CharacterJoint)
 namespace {
 
 // Rotation whose x axis is the twist axis and whose y axis is the swing axis.
+// A twist axis along the swing axis (a hitch configured with one axis for
+// both) leaves the swing axis as it is and twists about the object's x axis
+// (its z axis when the swing axis is x): the swing then turns about the
+// given axis with the swing limits, the twist limits hold the turn about x.
 Quaternion JointBasis(Vector3 twist, Vector3 swing) {
+    if (swing.sqrMagnitude() < 1e-10f) swing = Vector3::up();
+    swing = swing.normalized();
     if (twist.sqrMagnitude() < 1e-10f) twist = Vector3::right();
     twist = twist.normalized();
-    if (swing.sqrMagnitude() < 1e-10f) swing = Vector3::up();
+    if (std::fabs(Vector3::Dot(twist, swing)) > 0.999f)
+        twist = std::fabs(swing.x) < 0.9f ? Vector3::right() : Vector3::forward();
     swing = (swing - twist * Vector3::Dot(swing, twist));
     if (swing.sqrMagnitude() < 1e-10f) {
         swing = std::fabs(twist.y) < 0.9f ? Vector3::up() : Vector3::forward();

@@ -21,6 +21,10 @@ struct SoftJointLimit {
 // anchor. Twist turns about axis, between lowTwistLimit and highTwistLimit;
 // swing 1 turns about swingAxis up to +-swing1Limit; swing 2 about the third
 // axis (axis x swingAxis) up to +-swing2Limit. A limit of 0 locks that turn.
+// An axis along the swing axis (one axis given for both) keeps the swing
+// axis and twists about the object's x axis (z when the swing axis is x):
+// a hitch with a vertical swing axis yaws by its swing 1 limit, pitches by
+// its twist limits and rolls by its swing 2 limit.
 // Every value may change while connected; removing the component (Destroy,
 // disable) releases the bodies. The two bodies do not collide with each
 // other unless enableCollision is set.

@@ -106,6 +106,9 @@ struct WheelRec {
     float maxLong = 0, maxSide = 0;      // grip, as impulse per step
     float slideLong = 0, slideSide = 0;  // share of the grip left while sliding
     float jLong = 0, jSide = 0;          // impulses given so far this step
+    float brakeLimit = 0;                // brake and rolling resistance, torque impulse per step
+    float jBrake = 0;                    // torque impulse the brake gave so far this step
+    btVector3 coming{0, 0, 0};           // velocity gravity and the body's forces add in this step
 };
 
 enum class EventType : uint8_t { TriggerExit, TriggerEnter, Collision };
@@ -232,6 +235,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     bool WheelBody(WheelRec& w, btRigidBody*& rb);
     void Suspend(WheelRec& w, float dt);
     void Grip(WheelRec& w);
+    void HoldHitch(JointRec& j);
     void FinishWheel(WheelRec& w, float dt);
 
     // Queries.

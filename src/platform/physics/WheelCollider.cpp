@@ -67,11 +67,17 @@ void WheelCollider::OnDisable() {
 // ------------------------------------------------------------------ simulation
 
 // Wheels push their bodies with impulses before the solver runs: first every
-// spring and damper along its body's up axis, then the tyres, which couple
-// each wheel's spin to the ground speed under it as far as the surface's
-// grip allows (a friction ellipse; beyond it the tyre slides on what is left
-// of the grip). The tyres are solved together, a few passes over all of
-// them, so that wheels of one body do not fight each other.
+// spring and damper along its body's up axis, then the tyres. A tyre couples
+// its wheel's spin to the ground speed under it, and the brake holds the
+// spin, both solved together: a braked wheel grips the ground to a
+// standstill and stays there, a brake stronger than the grip locks the wheel
+// and the tyre slides. The grip is a friction ellipse (each direction up to
+// the surface's grip times the load); a tyre pushed past it slides, and the
+// faster it slides the less it grips, down to the asymptote share of its
+// grip at 4 m/s of slip. The tyres of all wheels are solved together, a few
+// passes over all of them, so that wheels of one body do not fight each
+// other, and they reckon with the speed that gravity and the body's forces
+// add in the step: a standing tyre does not creep.
 void PhysicsWorld::Impl::StepWheels(float dt) {
     activeWheels = 0;
     for (WheelRec& w : wheels) {
@@ -87,11 +93,17 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         Suspend(w, dt);
     }
     // Passes alternate their order so that no wheel of a pair is favoured.
-    constexpr int kPasses = 6;
-    for (int pass = 0; pass < kPasses; ++pass)
-        for (size_t k = 0; k < wheels.size(); ++k) {
-            WheelRec& w = wheels[pass % 2 ? wheels.size() - 1 - k : k];
-            if (w.wheel && w.contact) Grip(w);
+    // The hitches between wheeled bodies take part, so that a towing and a
+    // towed machine hold the ground together rather than each on its own.
+    constexpr int kPasses = 8;
+    if (activeWheels > 0)
+        for (int pass = 0; pass < kPasses; ++pass) {
+            for (size_t k = 0; k < wheels.size(); ++k) {
+                WheelRec& w = wheels[pass % 2 ? wheels.size() - 1 - k : k];
+                if (w.wheel && w.contact) Grip(w);
+            }
+            for (JointRec& j : joints)
+                if (j.constraint && j.bodyA >= 0 && j.bodyB >= 0) HoldHitch(j);
         }
     for (WheelRec& w : wheels) {
         btRigidBody* rb;
@@ -120,6 +132,12 @@ bool PhysicsWorld::Impl::WheelBody(WheelRec& w, btRigidBody*& rb) {
     return true;
 }
 
+namespace {
+// Slip speeds (m/s) between which a sliding tyre's grip falls from its
+// peak to its asymptote share.
+constexpr float kSlideStart = 0.5f, kSlideFull = 4.0f;
+}
+
 void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     WheelCollider& wc = *w.wheel;
     BodyRec& b = bodies[static_cast<size_t>(w.body)];
@@ -130,9 +148,9 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     const float radius = std::max(wc.radius, 0.01f);
     const float travel = std::max(wc.suspensionDistance, 0.0f);
     w.inertia = std::max(0.5f * wc.mass * radius * radius, 0.01f) + std::max(wc.driveInertia, 0.0f);
-    w.jLong = w.jSide = 0;
+    w.jLong = w.jSide = w.jBrake = 0;
 
-    // Drive, brake and bearings act on the spin first.
+    // Drive and bearings act on the spin first.
     float omega = wc.omega_ + wc.motorTorque / w.inertia * dt;
     omega -= omega * std::min(1.0f, wc.wheelDampingRate * dt / w.inertia);
 
@@ -164,11 +182,14 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     btVector3 lift = ToBt(up) * (force * dt);
     rb->applyImpulse(lift, w.point - rb->getCenterOfMassPosition());
     if (w.ground) w.ground->applyImpulse(-lift, w.point - w.ground->getCenterOfMassPosition());
-
-    // Brakes and rolling resistance hold the spin (never past standstill).
-    float hold = (std::max(wc.brakeTorque, 0.0f) + surface.rollingFriction * force * radius) / w.inertia * dt;
-    omega = Mathf::MoveTowards(omega, 0, hold);
     wc.omega_ = omega;
+
+    // What gravity and the body's own forces will add to its speed in this
+    // step, which the tyre must hold as well.
+    w.coming = (rb->getGravity() + rb->getTotalForce() * rb->getInvMass()) * dt;
+
+    // Brakes and rolling resistance hold the spin, in the tyre's passes.
+    w.brakeLimit = (std::max(wc.brakeTorque, 0.0f) + surface.rollingFriction * force * radius) * dt;
 
     Vector3 n = ground.normal;
     Vector3 fwd = Quaternion::AngleAxis(wc.steerAngle, up) * t->forward();
@@ -178,11 +199,21 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     w.side = Vector3::Cross(n, fwd);
     const WheelFrictionCurve& ff = wc.forwardFriction;
     const WheelFrictionCurve& sf = wc.sidewaysFriction;
-    float standing = rb->getLinearVelocity().length2() < 0.25f && std::fabs(omega * radius) < 0.5f ? surface.staticFriction : 1.0f;
+    Vector3 v = FromBt(rb->getVelocityInLocalPoint(w.point - rb->getCenterOfMassPosition()));
+    if (w.ground) v -= FromBt(w.ground->getVelocityInLocalPoint(w.point - w.ground->getCenterOfMassPosition()));
+    const float slipLong = omega * radius - Vector3::Dot(v, fwd), slipSide = Vector3::Dot(v, w.side);
+    const float slipSpeed = std::sqrt(slipLong * slipLong + slipSide * slipSide);
+    float standing = v.sqrMagnitude() < 0.25f && std::fabs(omega * radius) < 0.5f ? surface.staticFriction : 1.0f;
     w.maxLong = std::max(ff.extremumValue * ff.stiffness * surface.grip * standing * force * dt, 0.0f);
     w.maxSide = std::max(sf.extremumValue * sf.stiffness * surface.grip * standing * force * dt, 0.0f);
-    w.slideLong = ff.extremumValue > 0 ? std::clamp(ff.asymptoteValue / ff.extremumValue, 0.0f, 1.0f) : 0;
-    w.slideSide = sf.extremumValue > 0 ? std::clamp(sf.asymptoteValue / sf.extremumValue, 0.0f, 1.0f) : 0;
+    // Sliding: the share of the grip that is left falls with the slip speed.
+    const float slide = Mathf::InverseLerp(kSlideStart, kSlideFull, slipSpeed);
+    auto share = [slide](const WheelFrictionCurve& c) {
+        float asymptote = c.extremumValue > 0 ? std::clamp(c.asymptoteValue / c.extremumValue, 0.0f, 1.0f) : 0.0f;
+        return Mathf::LerpUnclamped(1.0f, asymptote, slide);
+    };
+    w.slideLong = share(ff);
+    w.slideSide = share(sf);
     w.contact = true;
 
     wc.hit_.point = ground.point;
@@ -197,40 +228,86 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     wc.lastCompression_ = compression;
 }
 
-// One pass of a tyre: the impulse that would make it roll without slipping,
-// added to what it gave already, kept inside its grip.
+// One pass of a tyre with its brake. Along the tyre the wheel's spin is a
+// third party: first as if the brake held the wheel still (the ground speed
+// under it brought to rest), and where that asks more of the brake than it
+// has, the brake gives what it has and the tyre makes the wheel roll with
+// what is left. Across the tyre, the sideways speed is brought to rest. The
+// two impulses are then kept inside the grip (the tyre slides beyond it),
+// and the brake holds what the sliding tyre leaves of the spin.
 void PhysicsWorld::Impl::Grip(WheelRec& w) {
     WheelCollider& wc = *w.wheel;
     btRigidBody* rb = bodies[static_cast<size_t>(w.body)].rb;
     const float radius = std::max(wc.radius, 0.01f);
+    const float I = w.inertia;
     btVector3 rel = w.point - rb->getCenterOfMassPosition();
-    Vector3 v = FromBt(rb->getVelocityInLocalPoint(rel));
+    Vector3 v = FromBt(rb->getVelocityInLocalPoint(rel) + w.coming);
     if (w.ground) v -= FromBt(w.ground->getVelocityInLocalPoint(w.point - w.ground->getCenterOfMassPosition()));
-    float vLong = Vector3::Dot(v, w.forward), vSide = Vector3::Dot(v, w.side);
-    float slip = wc.omega_ * radius - vLong;
-    float invWheel = radius * radius / w.inertia;
+    const float vLong = Vector3::Dot(v, w.forward), vSide = Vector3::Dot(v, w.side);
+    const float omega = wc.omega_;
     float invLong = rb->computeImpulseDenominator(w.point, ToBt(w.forward));
     float invSide = rb->computeImpulseDenominator(w.point, ToBt(w.side));
     if (w.ground) {
         invLong += w.ground->computeImpulseDenominator(w.point, ToBt(w.forward));
         invSide += w.ground->computeImpulseDenominator(w.point, ToBt(w.side));
     }
-    float wantLong = w.jLong + slip / (invWheel + invLong);
+    const float invWheel = radius * radius / I;
+
+    // Along: the wheel held still, else the brake at its limit.
+    float dLong = invLong > 0 ? -vLong / invLong : 0.0f;
+    float brake = w.jBrake + dLong * radius - omega * I;
+    if (std::fabs(brake) > w.brakeLimit) {
+        brake = std::clamp(brake, -w.brakeLimit, w.brakeLimit);
+        const float dBrake = brake - w.jBrake;
+        dLong = (omega * radius + dBrake * radius / I - vLong) / (invWheel + invLong);
+    }
+    float wantLong = w.jLong + dLong;
     float wantSide = w.jSide + (invSide > 0 ? -vSide / invSide : 0);
+
+    // The grip.
     float el = w.maxLong > 0 ? wantLong / w.maxLong : (wantLong != 0 ? 1e9f : 0);
     float es = w.maxSide > 0 ? wantSide / w.maxSide : (wantSide != 0 ? 1e9f : 0);
     float e = std::sqrt(el * el + es * es);
     if (e > 1) {
         wantLong = el / e * w.maxLong * w.slideLong;
         wantSide = es / e * w.maxSide * w.slideSide;
+        // The brake holds what the tyre leaves of the spin.
+        brake = std::clamp(w.jBrake + (wantLong - w.jLong) * radius - omega * I, -w.brakeLimit, w.brakeLimit);
     }
-    float dLong = wantLong - w.jLong, dSide = wantSide - w.jSide;
-    w.jLong = wantLong;
-    w.jSide = wantSide;
-    btVector3 impulse = ToBt(w.forward * dLong + w.side * dSide);
+
+    const float dL = wantLong - w.jLong, dS = wantSide - w.jSide;
+    btVector3 impulse = ToBt(w.forward * dL + w.side * dS);
     rb->applyImpulse(impulse, rel);
     if (w.ground) w.ground->applyImpulse(-impulse, w.point - w.ground->getCenterOfMassPosition());
-    wc.omega_ -= dLong * radius / w.inertia;
+    wc.omega_ = omega + ((brake - w.jBrake) - dL * radius) / I;
+    w.jLong = wantLong;
+    w.jSide = wantSide;
+    w.jBrake = brake;
+}
+
+// The anchors of a hitch move together: the relative speed at the anchor,
+// one world axis after the other, brought to rest (the solver then holds the
+// joint's limits and pulls back any drift).
+void PhysicsWorld::Impl::HoldHitch(JointRec& j) {
+    btRigidBody* a = bodies[static_cast<size_t>(j.bodyA)].rb;
+    btRigidBody* b = bodies[static_cast<size_t>(j.bodyB)].rb;
+    if (!a || !b || (!a->isActive() && !b->isActive())) return;
+    const bool dynA = !a->isStaticOrKinematicObject(), dynB = !b->isStaticOrKinematicObject();
+    if (!dynA && !dynB) return;
+    const btVector3 pa = a->getCenterOfMassTransform() * j.constraint->getFrameOffsetA().getOrigin();
+    const btVector3 ra = pa - a->getCenterOfMassPosition();
+    const btVector3 rb = pa - b->getCenterOfMassPosition();
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 n(0, 0, 0);
+        n[axis] = 1;
+        const float rel = (a->getVelocityInLocalPoint(ra) - b->getVelocityInLocalPoint(rb)).dot(n);
+        const float inv = (dynA ? a->computeImpulseDenominator(pa, n) : 0.0f) +
+                          (dynB ? b->computeImpulseDenominator(pa, n) : 0.0f);
+        if (inv <= 0) continue;
+        const btVector3 impulse = n * (-rel / inv);
+        if (dynA) a->applyImpulse(impulse, ra);
+        if (dynB) b->applyImpulse(-impulse, rb);
+    }
 }
 
 void PhysicsWorld::Impl::FinishWheel(WheelRec& w, float dt) {

@@ -86,21 +86,41 @@ void CarController::Update() {
     if (target != d->gear() && !d->shifting()) d->Shift(target);
 }
 
+float CarController::SteeringShare(float speed) const {
+    Axles* ax = axles();
+    if (corneringLimit <= 0 || !ax) return 1;
+    if (wheelbase_ < 0) {
+        const WheelCollider* f = ax->frontAxle.leftWheel.get();
+        const WheelCollider* r = ax->rearAxle.leftWheel.get();
+        wheelbase_ = f && r ? Vector3::Distance(f->transform()->TransformPoint(f->center),
+                                                r->transform()->TransformPoint(r->center))
+                            : 0.0f;
+    }
+    if (wheelbase_ <= 0) return 1;
+    // Curvature at full lock (front and rear steering add up) against the
+    // curvature the limit allows at this speed.
+    const float full = (std::tan(std::fabs(ax->frontAxle.maxSteeringAngle) * Mathf::Deg2Rad) +
+                        std::tan(std::fabs(ax->rearAxle.maxSteeringAngle) * Mathf::Deg2Rad)) / wheelbase_;
+    const float allowed = corneringLimit / std::max(speed * speed, 1e-3f);
+    return full > allowed ? allowed / full : 1.0f;
+}
+
 void CarController::FixedUpdate() {
     Axles* ax = axles();
     Rigidbody* rb = body_.get();
     if (!ax || !rb) return;
     drivenCount_ = 0;
+    const float forward = Vector3::Dot(rb->velocity(), rb->transform()->forward());
+    const float steer = steering_ * SteeringShare(std::fabs(forward));
     ax->ForEachAxle([&](Axle& a) {
         for (WheelCollider* w : {a.leftWheel.get(), a.rightWheel.get()}) {
             if (!w) continue;
-            w->steerAngle = steering_ * a.maxSteeringAngle;
+            w->steerAngle = steer * a.maxSteeringAngle;
             w->brakeTorque = brake_ * a.brakeFrictionTorque + handbrake_ * a.handbrakeFrictionTorque;
             if (a.powered && drivenCount_ < static_cast<int>(std::size(driven_))) driven_[drivenCount_++] = w;
             else w->motorTorque = 0;
         }
     });
-    float forward = Vector3::Dot(rb->velocity(), rb->transform()->forward());
     if (Drivetrain* d = drivetrain_.get()) {
         d->Step(Time::fixedDeltaTime, throttle_, std::span<WheelCollider* const>(driven_, static_cast<size_t>(drivenCount_)),
                 forward);
@@ -130,6 +150,8 @@ void CarController::Configure(Config& c) {
     c.Read("throttleReleaseTime", throttleReleaseTime);
     c.Read("brakeResponseTime", brakeResponseTime);
     c.Read("brakeReleaseTime", brakeReleaseTime);
+    c.Read("corneringLimit", corneringLimit);
+    if (!(corneringLimit >= 0 && corneringLimit <= 100)) c.Error("corneringLimit: expected 0 to 100 m/s^2");
 }
 
 } // namespace furrow

@@ -27,6 +27,15 @@ public:
     float throttleReleaseTime = 0;
     float brakeResponseTime = 0;
     float brakeReleaseTime = 0;
+    // Road feel: at speed the steering turns the wheels no further than a
+    // turn with this sideways acceleration (m/s^2) needs, so full lock at
+    // top speed is a firm curve, not a roll-over; slow, the full lock stays.
+    // 0: no limit.
+    float corneringLimit = 0;
+
+    // How far the wheels may turn at a forward speed (m/s), as a share of
+    // full lock (1 below the speed at which the limit starts to bite).
+    float SteeringShare(float speed) const;
 
     // The smoothed values in force.
     float steering() const { return steering_; }
@@ -43,7 +52,7 @@ public:
     void FixedUpdate() final;
     void OnDisable() override;
 
-    // Content fields: the six response and release times.
+    // Content fields: the six response and release times, corneringLimit.
     void Configure(Config& c) override;
 
 protected:
@@ -64,6 +73,7 @@ private:
     float steerTarget_ = 0, throttleTarget_ = 0, brakeTarget_ = 0;
     WheelCollider* driven_[16] = {};
     int drivenCount_ = 0;
+    mutable float wheelbase_ = -1;  // between the front and rear axles, found on first use
 };
 
 } // namespace furrow

@@ -35,7 +35,7 @@ TEST(VehicleSteadyState, FrameAndStepWorkAllocateNothing) {
     water->SetTag("Water");
     auto* pond = water->AddComponent<BoxCollider>();
     pond->SetIsTrigger(true);
-    pond->SetSize({80, 3, 80});
+    pond->SetSize({200, 3, 200});  // room for a full-throttle circle
     water->transform()->SetPosition({0, 0, 300});
     GameObject* go = GameObject::Create("MainGameplayStandIn");
     go->SetActive(false);
