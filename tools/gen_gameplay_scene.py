@@ -16,6 +16,7 @@ HUD layout is in reference pixels of a 1280 x 720 screen.
 """
 import sys
 
+import gameplay_frontend
 import gameplay_pause
 from contentgen import generated_by, mesh_renderer, run
 import gameplay_machines as machines
@@ -489,8 +490,8 @@ def world():
 
 
 def build():
-    return {"comment": generated_by(__file__),
-            "objects": [controller(), camera()] + world() + [hud(), pause_menu()]}
+    return gameplay_frontend.add({"comment": generated_by(__file__),
+                                  "objects": [controller(), camera()] + world() + [hud(), pause_menu()]})
 
 
 def outputs():

@@ -18,6 +18,7 @@ import math
 import random
 
 import gen_map0_fields
+import map0_decor
 import map0_livestock
 import map0_surfaces
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
@@ -464,6 +465,7 @@ def build_map():
                 animal_points(), farm_levels(), village(), yards(), railway(),
                 {"prefab": "Maps/Map0_fields"}]
     children += traffic_spawners()
+    children += map0_decor.decor()
     mm = minimap_layer()
     mm["children"] += building_footprints({"children": children})
     children.append(mm)

@@ -1,4 +1,5 @@
 #include "gameplay/GameplayParts.h"
+#include "gameplay/GlowNightMaterials.h"
 #include "menus/FlyPanel.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +12,8 @@
 #include "vehicles/MachineAnimations.h"
 #include "vehicles/UISteeringWheel.h"
 #include "vehicles/Vehicle.h"
+#include <algorithm>
+#include <cmath>
 
 namespace furrow {
 
@@ -32,10 +35,7 @@ void GameplayParts::Read(Config& cfg, const char* key, Ref<WeatherController>& o
 }
 // The night glow of the scene's materials is not yet available: a scene
 // that names its behaviour still loads, and the field stays empty.
-void GameplayParts::Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out) {
-    out.reset();
-    if (cfg.Raw(key)) Log::Info("gameplay: night materials are not yet available; '{}' is not used", key);
-}
+void GameplayParts::Read(Config& cfg, const char* key, Ref<GlowNightMaterials>& out) { cfg.Read(key, out); }
 
 void GameplayParts::SetActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
@@ -66,8 +66,9 @@ void GameplayParts::EnableWheel(const Ref<UISteeringWheel>& w, bool on) {
     if (UISteeringWheel* s = w.get()) s->SetEnabled(on);
 }
 
+// A stored volume outside 0..1 (or not a number) never reaches the mixer as it is.
 void GameplayParts::SetMasterVolume(float v) {
-    AudioListener::volume = v;
+    AudioListener::volume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 void GameplayParts::PauseAll(bool on) {
     AudioListener::pause = on;
@@ -116,8 +117,8 @@ void GameplayParts::SetShadows(const Ref<WeatherController>& w, bool day, bool l
         c->lightningShadows = lightning;
     }
 }
-void GameplayParts::NightMaterials(const Ref<GlowNightMaterials>&, bool isNight) {
-    Log::Debug("gameplay: night materials are not yet available; no {} glow", isNight ? "night" : "day");
+void GameplayParts::NightMaterials(const Ref<GlowNightMaterials>& g, bool isNight) {
+    if (GlowNightMaterials* glow = g.get()) glow->Init(isNight);
 }
 
 Walker* GameplayParts::WalkerOf(GameObject* driver) {

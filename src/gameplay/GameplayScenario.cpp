@@ -6,7 +6,9 @@
 #include "gameplay/MainGameplay.h"
 #include "gameplay/ProbedVehicle.h"
 #include "gameplay/TeleportForms.h"
+#include "menus/CustomPanel.h"
 #include "menus/FlyPanel.h"
+#include "menus/MenuButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
@@ -35,30 +37,40 @@ std::string TapWords(const ScenarioArgs& args) {
     return args.size() == 1 ? std::string() : "expected one handler name";
 }
 
-// A tap on the first button bound to that handler of the input controller,
-// or else on the first button whose click calls a component's method of that
-// name (the animals panel's "BuyCows", the reset's "ResetAllFields").
-CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
-    if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
-    InputButton* b = InputButton::FindBound(args[0]);
-    if (!b) {
-        UIClickBinding* c = UIClickBinding::FindCalling(args[0]);
-        UIButton* button = c ? c->button() : nullptr;
-        if (!button) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
-        if (down) button->Press();
-        if (up) button->Release();
-        return CommandResult::Success();
-    }
-    UIButton* button = b->button();
+// A tap on a bound button: pressing it as a finger would, or (with no
+// button on the object) telling the binding the edges.
+template <typename Binding> void TapOn(Binding& b, bool down, bool up) {
+    UIButton* button = b.button();
     if (down) {
         if (button) button->Press();
-        else b->OnPress(true);
+        else b.OnPress(true);
     }
     if (up) {
         if (button) button->Release();
-        else b->OnPress(false);
+        else b.OnPress(false);
     }
-    return CommandResult::Success();
+}
+
+// A tap on the first button bound to that handler of the input controller,
+// or else on the first button whose click calls a component's method of that
+// name (the animals panel's "BuyCows", the reset's "ResetAllFields"), or else
+// on the first main-menu button bound to that handler.
+CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
+    if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
+    if (InputButton* b = InputButton::FindBound(args[0])) {
+        TapOn(*b, down, up);
+        return CommandResult::Success();
+    }
+    if (UIClickBinding* c = UIClickBinding::FindCalling(args[0]); c && c->button()) {
+        if (down) c->button()->Press();
+        if (up) c->button()->Release();
+        return CommandResult::Success();
+    }
+    if (MenuButton* m = MenuButton::FindBound(args[0])) {
+        TapOn(*m, down, up);
+        return CommandResult::Success();
+    }
+    return CommandResult::Fail("no button is bound to '" + args[0] + "'");
 }
 
 } // namespace
@@ -106,11 +118,18 @@ FURROW_PROBE_INDEXED("machine[].id", [](int i) -> std::optional<ProbeValue> {
     if (!t) return std::nullopt;
     return Number(t->trailer_id);
 })
+// A gameplay panel by its object's name, or a main-menu panel by its
+// PanelName (panel.Panel_Settings).
 FURROW_PROBE_PREFIX("panel.", [](std::string_view name) -> std::optional<ProbeValue> {
     GameObject* go = AnyObjectNamed(name);
-    FlyPanel* p = go ? go->GetComponent<FlyPanel>() : nullptr;
-    if (!p) return std::nullopt;
-    return Number(p->active ? 1 : 0);
+    if (FlyPanel* p = go ? go->GetComponent<FlyPanel>() : nullptr) return Number(p->active ? 1 : 0);
+    if (std::optional<PanelName> menu = PanelNameFromString(name)) {
+        std::vector<CustomPanel*> panels;
+        for (GameObject* g : Engine::Get().objects()) g->GetComponents(panels);
+        for (CustomPanel* c : panels)
+            if (c->panel_name == *menu) return Number(c->is_active ? 1 : 0);
+    }
+    return std::nullopt;
 })
 FURROW_PROBE_PREFIX("shown.", [](std::string_view name) -> std::optional<ProbeValue> {
     GameObject* go = AnyObjectNamed(name);

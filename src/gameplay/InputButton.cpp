@@ -26,6 +26,7 @@ void InputButton::Configure(Config& cfg) {
         const InputController::Entry* e = InputController::FindHandler(del.method);
         if (!e) { cfg.Error(what + ": no handler named '" + del.method + "'"); continue; }
         del.handler = e->handler;
+        del.table = e->table;
         GameObject* go = cfg.Resolve(d["target"], what + ".target");
         if (!go) continue;
         del.target = go->GetComponent<InputController>();
@@ -52,9 +53,13 @@ void InputButton::OnDestroy() {
     listener_ = 0;
 }
 
+// While the game is leaving for the main menu the pause menu's buttons do nothing.
 void InputButton::OnPress(bool isDown) {
     for (const Delegate& d : onPress)
-        if (InputController* c = d.target.get(); c && d.handler) (c->*d.handler)(isDown);
+        if (InputController* c = d.target.get(); c && d.handler) {
+            if (d.table == InputController::Table::Pause && c->Frozen()) continue;
+            (c->*d.handler)(isDown);
+        }
 }
 
 bool InputButton::Binds(std::string_view method) const {

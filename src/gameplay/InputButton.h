@@ -24,6 +24,7 @@ public:
         Ref<InputController> target;
         std::string method;
         InputController::Handler handler = nullptr;
+        InputController::Table table = InputController::Table::Driving;
     };
     std::vector<Delegate> onPress;
 

@@ -86,6 +86,11 @@ const InputController::Entry* InputController::FindHandler(std::string_view name
     return nullptr;
 }
 
+bool InputController::Frozen() const {
+    MainGameplay* m = main.get();
+    return m && m->leavingForMenu();
+}
+
 void InputController::Configure(Config& cfg) {
     cfg.Read("main", main);
     cfg.Read("pause_menu", pause_menu);

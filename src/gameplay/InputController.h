@@ -33,6 +33,8 @@ public:
     // Every handler by name, driving HUD first, then the pause menu.
     static std::span<const Entry> Handlers();
     static const Entry* FindHandler(std::string_view name);
+    // The game is on its way to the main menu: the pause menu's buttons are off.
+    bool Frozen() const;
 
     // ---- Driving HUD ----
     void PedalGasPress(bool isDown);

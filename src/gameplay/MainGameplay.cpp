@@ -9,6 +9,7 @@
 #include "menus/CinematicIntro.h"
 #include "menus/FlyPanel.h"
 #include "menus/PauseMenu.h"
+#include "platform/application/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/Engine.h"
@@ -116,6 +117,7 @@ void MainGameplay::Configure(Config& cfg) {
 }
 
 void MainGameplay::Awake() {
+    leave_listener_ = Application::AddLeaveListener([this](Application::Leave) { OnAppLeaving(); });
     if (Level::GetSavedOnce() == 0) WriteFirstRunDefaults();
     if (UIRect* cover = load_transition.get()) {
         cover->gameObject()->SetActive(true);
@@ -283,7 +285,7 @@ void MainGameplay::Update() {
         if (steer_left) a->steer = -1;
         if (steer_right) a->steer = 1;
     }
-    if (Input::GetKeyDown(Key::Escape)) {
+    if (Input::GetKeyDown(Key::Escape) && !leaving_for_menu_) {
         paused = !paused;
         Pause(paused);
     }
@@ -453,6 +455,8 @@ Routine MainGameplay::FadeIn(UIRect* w, float durationInSeconds) {
 // ---------------------------------------------------------------- leaving
 
 void MainGameplay::MainMenu() {
+    if (leaving_for_menu_) return;
+    leaving_for_menu_ = true;
     UIRect* cover = load_transition.get();
     if (cover) cover->gameObject()->SetActive(true);
     StartRoutine(LoadMainMenu(cover, 1.0f));
@@ -522,6 +526,10 @@ void MainGameplay::SaveGame() {
         Log::Info("gameplay: the fields were reset; nothing more is saved before leaving");
         return;
     }
+    if (leaving_for_menu_) {
+        Log::Info("gameplay: leaving for the menu; not saved again");
+        return;
+    }
     Level::SetSavedOnce(1);
     if (Parts::HasWeather(weather_controller)) {
         float hour = Parts::Hour(weather_controller, 7.0f);
@@ -537,6 +545,7 @@ void MainGameplay::SaveGame() {
 }
 
 void MainGameplay::Pause(bool on) {
+    if (leaving_for_menu_) return;
     if (on && !go) {
         Log::Info("gameplay: the game is still opening; no pause yet");
         paused = false;
@@ -672,7 +681,16 @@ void MainGameplay::OnFieldOffered(const FieldOffered& e) {
     ShowPanel(HudPanel::UnlockCurrentFarm);
 }
 
+// Before the opening has built the roster there is nothing to save (and a
+// save then would mark a game as saved that has no vehicles yet).
+void MainGameplay::OnAppLeaving() {
+    if (!go || leaving_for_menu_) return;
+    if (!paused) Pause(true);
+    else SaveGame();
+}
+
 void MainGameplay::OnDestroy() {
+    Application::RemoveLeaveListener(leave_listener_);
     if (global_go && go) global_go = false;
 }
 

@@ -193,8 +193,16 @@ public:
     void Joystick_Camera(const Vector2& delta) { actions_.Joystick_Camera(delta); }
 
     // ---- Leaving for the main menu ----
+    // Fades out and goes through the loading scene to the menu. From the
+    // first call on the game is frozen: a second call, pausing, the pause
+    // menu's buttons and saving do nothing until the scene changes.
     void MainMenu() override;
     Routine LoadMainMenu(UIRect* w, float durationInSeconds);
+    bool leavingForMenu() const { return leaving_for_menu_; }
+
+    // The app is closing or going to the background: a game in play pauses
+    // (and so saves) first; one already paused is saved again.
+    void OnAppLeaving();
 
     // The driven vehicle, or null (empty roster, index out of range).
     Vehicle* CurrentVehicle() const override { return roster.Current(); }
@@ -257,6 +265,8 @@ private:
 
     PlayerActions actions_{*this};
     bool saving_stopped_ = false;
+    bool leaving_for_menu_ = false;
+    int leave_listener_ = 0;
     AsyncOperationPtr loading_;       // the scene load the opening waits for
     Vector2 joystick_left_offset_{};  // drag from where the left stick was pressed
 };

@@ -34,6 +34,9 @@ void CustomPanel::Configure(Config& cfg) {
     cfg.Read("anim_hide", anim_hide);
     onShow.Configure(cfg, "onShow");
     onHide.Configure(cfg, "onHide");
+    // A panel that starts hidden gets no Awake before it is first shown:
+    // it knows its root object from the start.
+    if (!main_obj) main_obj = gameObject();
 }
 
 void CustomPanel::Awake() {

@@ -262,13 +262,3 @@ TEST(Roster, TurnSignalsFollowThePressedSide) {
     }
 }
 
-// The night glow of materials is not in the game yet: the opening says so
-// in the log.
-TEST(Roster, TheOpeningSaysWhatIsNotYetAvailable) {
-    SpineWorld w;
-    LogCapture log;
-    w.Open();
-    ASSERT_TRUE(w.RunUntilGo());
-    EXPECT_TRUE(log.Contains("night materials are not yet available"));
-}
-

@@ -23,6 +23,7 @@ import contentgen  # noqa: E402
 # Every generator with one of the files it writes.
 GENERATORS = [
     ("gen_animals.py", "assets/Animals/cow.json"),
+    ("gen_frontend_scenes.py", "assets/Scenes/MainMenu.json"),
     ("gen_gameplay_scene.py", "assets/Scenes/Gameplay.json"),
     ("gen_implements.py", "assets/Vehicles/plug0.json"),
     ("gen_map0.py", "assets/Scenes/Map0_B.json"),

@@ -6,6 +6,9 @@
 #include "app/desktop/SoundSynth.h"
 #include "app/runner/CommandLine.h"
 #include "app/runner/Scenario.h"
+#include "platform/application/Application.h"
+#include "platform/device/desktop/DesktopDevice.h"
+#include "platform/store/KeyStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Input.h"
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace furrow {
 namespace {
@@ -28,11 +32,8 @@ const bool kRegistered = RegisterDesktopMain([](const HostOptions& o) {
     return app.Run();
 });
 
-// The scene the window opens: the gameplay scene until the menus exist.
-std::string FirstScene() {
-    if (Resources::SceneFile("Gameplay")) return "Gameplay";
-    return GameHost::DefaultScene();
-}
+// The scene the window opens: the first scene of the game.
+std::string FirstScene() { return GameHost::DefaultScene(); }
 } // namespace
 
 DesktopApp::DesktopApp(const HostOptions& options) : options_(options) {}
@@ -67,7 +68,8 @@ bool DesktopApp::Open(std::string* why) {
         *why = "no display";
         return false;
     }
-    if (!OpenGlWindow("Furrow", 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, &window_, &gl_, why))
+    if (!OpenGlWindow("Furrow", options_.windowWidth, options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+                      &window_, &gl_, why))
         return false;
     // Timed runs (--frames, scenarios, screenshots) go as fast as they can.
     bool timed = options_.frames >= 0 || options_.scenario || options_.screenshot;
@@ -93,6 +95,10 @@ bool DesktopApp::Open(std::string* why) {
     input_->SetWindowSize(ww, wh, pixelW_, pixelH_);
     Log::Info("window {}x{}, OpenGL {} ({})", pixelW_, pixelH_, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    DeviceInfo::SetDetected(ReadDesktopDevice(window_));
+    // Links open in the system's browser when the player plays; a timed run
+    // (a scenario, a screenshot) only counts them.
+    if (!timed) Application::SetLinkOpener({"xdg-open"});
     return true;
 }
 
@@ -125,6 +131,7 @@ int DesktopApp::RunScenario(GameHost& host) {
     std::stringstream text;
     text << in.rdbuf();
     Scenario scenario;
+    scenario.SetFolder(options_.scenario->has_parent_path() ? options_.scenario->parent_path().string() : ".");
     std::string error;
     if (!scenario.Parse(text.str(), options_.scenario->filename().string(), options_.dt, &error)) {
         std::cerr << error << "\n";
@@ -143,14 +150,19 @@ int DesktopApp::RunGame(GameHost& host) {
     }
     const bool fixed = options_.frames >= 0;
     auto last = Clock::now();
-    for (int frame = 0; !quit_ && !host.stopped() && (!fixed || frame < options_.frames); ++frame) {
+    for (int frame = 0; !quit_ && !host.stopped() && !host.ended() && (!fixed || frame < options_.frames); ++frame) {
         float dt = options_.dt;
         if (!fixed) {
+            // The frame rate the game asks for is a ceiling on top of vsync.
+            if (int fps = Application::targetFrameRate(); fps > 0) {
+                auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(next);
+            }
             auto now = Clock::now();
             dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
             last = now;
         }
-        host.engine().Tick(dt);
+        host.Frame(dt);
     }
     if (host.stopped()) {
         std::cout << "furrow: the game stopped: " << host.stopReason() << "\n";
@@ -175,9 +187,21 @@ void DesktopApp::Draw() {
 }
 
 void DesktopApp::PumpEvents() {
+    if (Application::neverSleep() != screenSaverOff_) {
+        screenSaverOff_ = Application::neverSleep();
+        if (screenSaverOff_) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_QUIT) {
+            // Closing the window pauses (and so saves) a game in play first.
+            Application::Close();
+            quit_ = true;
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            Application::NotifyLeaving(Application::Leave::Background);
         if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
             bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -192,8 +216,9 @@ void DesktopApp::PumpEvents() {
     Input::SetScreenSize(pixelW_, pixelH_);
     input_->Feed();
     if (quit_ && options_.scenario) {
-        // A closed window ends a scenario run too.
+        // A closed window ends a scenario run too, with what the game saved.
         std::cout << "furrow: window closed\n";
+        KeyStore::Close();
         std::exit(130);
     }
 }

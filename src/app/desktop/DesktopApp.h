@@ -44,6 +44,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudio> audio_;
     bool quit_ = false;
+    bool screenSaverOff_ = false;
     bool sdlReady_ = false;
     int pixelW_ = 1280, pixelH_ = 720;
     // --stats: per second of wall time.

@@ -1,4 +1,5 @@
 #include "app/desktop/SdlInput.h"
+#include "platform/application/Application.h"
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +26,12 @@ const PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_START, "Pause"}, {SDL_CONTROLLER_BUTTON_BACK, "Horn"},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "GearDown"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "GearUp"},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "MinimapZoom"}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Handbrake"},
+};
+
+const PadButton kNavButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "NavUp"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "NavDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "NavLeft"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "NavRight"},
+    {SDL_CONTROLLER_BUTTON_A, "Submit"},
 };
 
 constexpr float kDeadZone = 0.18f;
@@ -58,6 +65,7 @@ void SdlInput::OpenPads() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (auto* c = SDL_GameControllerOpen(i)) pads_.push_back(c);
+    Application::SetGamepadCount(static_cast<int>(pads_.size()));
 }
 
 void SdlInput::SetWindowSize(int ww, int wh, int pw, int ph) {
@@ -195,6 +203,12 @@ void SdlInput::ApplyPads(const std::vector<PadState>& pads) {
         start = start || Button(pad, SDL_CONTROLLER_BUTTON_START);
     }
     for (const auto& b : kPadButtons) {
+        bool down = false;
+        for (const auto& pad : pads) down = down || Button(pad, b.button);
+        Input::SetButton(b.name, down);
+    }
+    // The menus' key navigation: the D-pad moves the hover, A presses.
+    for (const auto& b : kNavButtons) {
         bool down = false;
         for (const auto& pad : pads) down = down || Button(pad, b.button);
         Input::SetButton(b.name, down);

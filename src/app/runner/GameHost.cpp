@@ -1,6 +1,8 @@
 #include "app/runner/GameHost.h"
+#include "platform/application/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include <cstdlib>
 #include "platform/core/Resources.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyStore.h"
@@ -13,6 +15,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     DataDir::RemoveLeftovers();
     KeyStore::Open(DataDir::StoreFile());
     Random::Seed(options_.seed);
+    Application::InstallTerminationHandler();
     engine_ = std::make_unique<Engine>();
     engine_->AddFrameEndHook([] { KeyStore::Commit(); });
 }
@@ -23,7 +26,7 @@ GameHost::~GameHost() {
 }
 
 std::string GameHost::DefaultScene() {
-    // The first scene of the game; until the front end exists, the gameplay scene.
+    // The first scene of the game.
     for (const char* s : {"Intro", "Gameplay"})
         if (Resources::SceneFile(s)) return s;
     return "Intro";
@@ -41,8 +44,24 @@ bool GameHost::Start(const std::string& scene, std::string* error) {
     return true;
 }
 
-void GameHost::Frame() {
-    if (!stopped()) engine_->Tick(options_.dt);
+void GameHost::Frame() { Frame(options_.dt); }
+
+void GameHost::Frame(float dt) {
+    if (ended_ || stopped()) return;
+    engine_->Tick(dt);
+    if (Application::TakeTerminationRequest()) {
+        // Asked to end from outside: the game pauses and saves, the store
+        // is written and closed, and the process ends here.
+        Log::Info("furrow: termination signal; saving and ending");
+        Application::Close();
+        KeyStore::Close();
+        std::_Exit(143);
+    }
+    if (Application::isQuitting()) {
+        // What the game wrote on its way out is kept before anything else.
+        KeyStore::Commit();
+        ended_ = true;
+    }
 }
 
 } // namespace furrow

@@ -19,6 +19,7 @@ struct HostOptions {
     std::optional<std::filesystem::path> scenario;
     std::optional<std::filesystem::path> screenshot;
     bool stats = false;
+    int windowWidth = 1280, windowHeight = 720;  // the window build's first size
 };
 
 class GameHost {
@@ -33,8 +34,14 @@ public:
     // Opens the first scene; false (with the reason) when it does not exist
     // or does not load (then stopped() holds too).
     bool Start(const std::string& scene, std::string* error);
-    // One frame; none once the game has stopped.
+    // One frame at the fixed frame time (or dt). A termination signal is
+    // answered between frames: the game is told (it pauses and saves), the
+    // store is written, and the app quits. Once the app quits no more
+    // frames run, nor once the game has stopped.
     void Frame();
+    void Frame(float dt);
+    // The app has quit: frames no longer run.
+    bool ended() const { return ended_; }
     // The game met content it cannot go on without (Engine::FailContent):
     // the run ends with the reason and exit code 2.
     bool stopped() const { return !engine_->contentFailure().empty(); }
@@ -46,6 +53,7 @@ public:
 private:
     HostOptions options_;
     std::unique_ptr<Engine> engine_;
+    bool ended_ = false;
 };
 
 } // namespace furrow

@@ -290,19 +290,23 @@ bool ParseCommand(ScenarioLine& l, float frameTime, std::string& why) {
     return true;
 }
 
-// Commands that may stand before start: they act on or read the store.
+// Commands that may stand before start: they act on or read the store, or
+// set up what the first scene meets (the device, web stand-ins, settings).
 bool NeedsStart(const std::string& cmd) {
-    return cmd != "start" && cmd != "set" && cmd != "expect" && cmd != "print";
+    return cmd != "start" && cmd != "set" && cmd != "expect" && cmd != "print" &&
+           !ScenarioCommands::MayStandBeforeStart(cmd);
 }
 
 class Runner : public ScenarioContext {
 public:
-    Runner(GameHost& h, const std::string& name) : host(h), scenarioName(name) {}
+    Runner(GameHost& h, const std::string& name, const std::string& dir) : host(h), scenarioName(name), dir_(dir) {}
     GameHost& host;
     const std::string& scenarioName;
+    const std::string& dir_;
+    std::string folder() const override { return dir_; }
 
     void RunFrames(int n) override {
-        for (int i = 0; i < n && !host.stopped(); ++i) host.Frame();
+        for (int i = 0; i < n && !host.stopped() && !host.ended(); ++i) host.Frame();
     }
     float frameTime() const override { return host.dt(); }
 
@@ -384,7 +388,7 @@ bool Scenario::Parse(const std::string& text, const std::string& name, float fra
 }
 
 Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
-    Runner r(host, name_);
+    Runner r(host, name_, folder_);
     auto stoppedAt = [&](const ScenarioLine& l) {
         out << r.Where(l) << ": the game stopped: " << host.stopReason() << "\n";
         return Malformed;
@@ -404,7 +408,8 @@ Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
         } else if (c == "until" || c == "expect") {
             std::string detail;
             Runner::Truth v = Runner::Eval(l.expr, detail);
-            for (int i = 0; c == "until" && v == Runner::Truth::False && i < l.frames && !host.stopped(); ++i) {
+            for (int i = 0; c == "until" && v == Runner::Truth::False && i < l.frames && !host.stopped() && !host.ended();
+                 ++i) {
                 host.Frame();
                 v = Runner::Eval(l.expr, detail);
             }

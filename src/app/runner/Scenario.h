@@ -59,10 +59,13 @@ public:
 
     // Runs the scenario on a host; messages go to out.
     Exit Run(GameHost& host, std::ostream& out);
+    // The folder files named in the scenario are read from (its own).
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
 
 private:
     std::vector<ScenarioLine> lines_;
     std::string name_;
+    std::string folder_ = ".";
 };
 
 } // namespace furrow

@@ -146,4 +146,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+std::size_t AudioClip::UnloadUnused() {
+    return std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() <= 1; });
+}
+
+namespace {
+const bool kCleaner = Resources::AddUnusedAssetsCleaner([] { return AudioClip::UnloadUnused(); });
+} // namespace
+
 } // namespace furrow

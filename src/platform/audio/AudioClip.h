@@ -30,6 +30,8 @@ public:
     // PCM or float WAV file or are cut short.
     static std::shared_ptr<AudioClip> FromWav(std::string name, const std::string& bytes, std::string* error);
     static void ClearCache();
+    // Drops the cached sounds nobody else holds; returns how many went.
+    static std::size_t UnloadUnused();
     // Where no sound file exists, Load asks this (if set) for a clip made
     // another way: the window build synthesises the game's basic sounds.
     using Fallback = std::shared_ptr<AudioClip> (*)(std::string_view path);

@@ -2,6 +2,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 
 namespace furrow {
 
@@ -13,6 +14,11 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetPrefabPath(std::string p) {
+    prefabPath_ = std::move(p);
+    prefab_ = prefabPath_.empty() ? nullptr : Resources::Held(prefabPath_);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Get().CreateObject(std::move(name), parent, true);

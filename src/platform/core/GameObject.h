@@ -11,6 +11,7 @@ namespace furrow {
 
 class Component;
 class Transform;
+struct Prefab;
 struct Scene;
 
 // An object of a scene: name, tag, layer, active flag, a Transform and the
@@ -70,9 +71,10 @@ public:
     template <typename T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // The prefab resource this object was instantiated from, if any.
+    // The prefab resource this object was instantiated from, if any. The
+    // object holds that prefab in the resource cache while it lives.
     const std::string& prefabPath() const { return prefabPath_; }
-    void SetPrefabPath(std::string p) { prefabPath_ = std::move(p); }
+    void SetPrefabPath(std::string p);
 
     size_t childCount() const;
     GameObject* child(size_t i) const;
@@ -89,6 +91,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     std::string prefabPath_;
+    std::shared_ptr<const Prefab> prefab_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool isStatic_ = false;

@@ -2,9 +2,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScenarioProbes.h"
 #include "platform/core/SceneLoader.h"
 #include <fstream>
 #include <map>
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -20,9 +22,14 @@ fs::path& RootPath() {
     return root;
 }
 
-std::map<std::string, std::unique_ptr<Prefab>, std::less<>>& Cache() {
-    static std::map<std::string, std::unique_ptr<Prefab>, std::less<>> cache;
+std::map<std::string, std::shared_ptr<Prefab>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> cache;
     return cache;
+}
+
+std::vector<std::function<std::size_t()>>& Cleaners() {
+    static std::vector<std::function<std::size_t()>> c;
+    return c;
 }
 
 // Resource paths are names inside assets/: no "..", no absolute paths.
@@ -47,6 +54,10 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return ss.str();
 }
 } // namespace
+
+FURROW_PROBE("resources.prefabs", [] {
+    return std::optional<ProbeValue>(static_cast<double>(Resources::CachedPrefabCount()));
+})
 
 void Resources::SetRoot(fs::path root) {
     RootPath() = std::move(root);
@@ -204,17 +215,51 @@ std::shared_ptr<const nlohmann::json> Resources::ParseFile(const fs::path& file,
     return ParseText(*text, file.string(), error);
 }
 
-const Prefab* Resources::Load(std::string_view path) {
+const Prefab* Resources::Load(std::string_view path) { return LoadShared(path).get(); }
+
+const Prefab* Resources::Load(std::string_view path, std::string* why) { return LoadShared(path, why).get(); }
+
+std::shared_ptr<const Prefab> Resources::LoadShared(std::string_view path) {
     std::string error;
-    const Prefab* p = Load(path, &error);
+    auto p = LoadShared(path, &error);
     if (!p) Log::Error("{}", error);
     return p;
 }
 
-const Prefab* Resources::Load(std::string_view path, std::string* why) {
+std::shared_ptr<const Prefab> Resources::Held(std::string_view path) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    auto fail = [&](const std::string& reason) -> const Prefab* {
+    auto it = cache.find(path);
+    return it == cache.end() ? nullptr : it->second;
+}
+
+std::size_t Resources::CachedPrefabCount() { return Cache().size(); }
+
+bool Resources::AddUnusedAssetsCleaner(std::function<std::size_t()> clean) {
+    Cleaners().push_back(std::move(clean));
+    return true;
+}
+
+std::size_t Resources::UnloadUnusedAssets() {
+    std::size_t dropped = 0;
+    // A prefab only the cache holds goes; a dropped material may let go of
+    // its textures, so the cleaners run until nothing more goes.
+    for (bool more = true; more;) {
+        std::size_t before = dropped;
+        dropped += std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() == 1; });
+        for (auto& clean : Cleaners()) dropped += clean();
+        more = dropped != before;
+    }
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+    Log::Info("resources: {} unused assets unloaded; {} prefabs cached", dropped, Cache().size());
+    return dropped;
+}
+
+std::shared_ptr<const Prefab> Resources::LoadShared(std::string_view path, std::string* why) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto fail = [&](const std::string& reason) -> std::shared_ptr<const Prefab> {
         if (why) *why = "resource '" + std::string(path) + "' " + reason;
         return nullptr;
     };
@@ -226,13 +271,12 @@ const Prefab* Resources::Load(std::string_view path, std::string* why) {
     if (!doc) return fail("not loaded: " + error);
     if (!doc->is_object() || !doc->contains("name") || !(*doc)["name"].is_string())
         return fail("not loaded: " + file.string() + ": a prefab file is one object entry with a \"name\"");
-    auto p = std::make_unique<Prefab>();
+    auto p = std::make_shared<Prefab>();
     p->path = std::string(path);
     p->file = file.string();
     p->root = std::move(doc);
-    const Prefab* raw = p.get();
-    cache.emplace(std::string(path), std::move(p));
-    return raw;
+    cache.emplace(std::string(path), p);
+    return p;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

@@ -13,6 +13,10 @@ std::map<std::string, ScenarioCommands::Check>& Checks() {
     static std::map<std::string, ScenarioCommands::Check> t;
     return t;
 }
+std::map<std::string, bool>& BeforeStart() {
+    static std::map<std::string, bool> t;
+    return t;
+}
 } // namespace
 
 bool ScenarioNumber::Looks(std::string_view s) {
@@ -52,6 +56,12 @@ std::vector<std::string> ScenarioCommands::Unchecked() {
         if (!Checks().count(name)) out.push_back(name);
     return out;
 }
+bool ScenarioCommands::RegisterBeforeStart(const std::string& name, Handler h) {
+    BeforeStart()[name] = true;
+    return Register(name, std::move(h));
+}
+
+bool ScenarioCommands::MayStandBeforeStart(const std::string& name) { return BeforeStart().contains(name); }
 
 const ScenarioCommands::Handler* ScenarioCommands::Find(const std::string& name) {
     auto it = Table().find(name);

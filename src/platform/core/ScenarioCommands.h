@@ -25,6 +25,8 @@ public:
     // Runs frames of the fixed frame time.
     virtual void RunFrames(int n) = 0;
     virtual float frameTime() const = 0;
+    // The folder of the scenario file: a file a command names is taken from there.
+    virtual std::string folder() const { return "."; }
 };
 
 struct CommandResult {
@@ -55,6 +57,10 @@ public:
     static std::string CheckWords(const std::string& name, const ScenarioArgs& args);
     // Every registered command without a check of its words.
     static std::vector<std::string> Unchecked();
+    // A command that may also stand before start (it sets up the device,
+    // the web stand-ins or the settings the first scene will meet).
+    static bool RegisterBeforeStart(const std::string& name, Handler h);
+    static bool MayStandBeforeStart(const std::string& name);
 };
 
 } // namespace furrow
@@ -65,3 +71,6 @@ public:
     static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_, __LINE__) = ::furrow::ScenarioCommands::Register(name, __VA_ARGS__);
 #define FURROW_SCENARIO_CHECK(name, ...) \
     static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_check_, __LINE__) = ::furrow::ScenarioCommands::RegisterCheck(name, __VA_ARGS__);
+#define FURROW_SCENARIO_COMMAND_BEFORE_START(name, ...) \
+    static bool FURROW_SCENARIO_COMMAND_CAT(furrow_command_, __LINE__) = \
+        ::furrow::ScenarioCommands::RegisterBeforeStart(name, __VA_ARGS__);

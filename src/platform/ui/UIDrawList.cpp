@@ -1,4 +1,5 @@
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIKeyNavigation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -55,6 +56,15 @@ void UIDrawList::Visit(const GameObject* go, const UIFrame& parent, const UIScre
     for (int i = 0, n = t->childCount(); i < n; ++i) {
         const GameObject* c = t->GetChild(i)->gameObject();
         if (c->activeInHierarchy()) Visit(c, f, clip);
+    }
+    // The object keys and the game controller reach is framed, on top.
+    if (r && go == UIKeyNavigation::hovered() && f.alpha > 0) {
+        const float px = f.scale.y;
+        UIScreenRect frame{f.rect.x - 3 * px, f.rect.y - 3 * px, f.rect.width + 6 * px, f.rect.height + 6 * px};
+        UIDrawItem& it = Add(UIDrawItem::Kind::Rect, frame, Color(0, 0, 0, 0), f, clip);
+        it.cornerRadius = 12 * px;
+        it.borderWidth = 4 * px;
+        it.borderColor = Faded(Color(1.0f, 0.8f, 0.1f, 1), f.alpha);
     }
 }
 

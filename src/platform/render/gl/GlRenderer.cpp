@@ -138,7 +138,7 @@ bool GlRenderer::Init(std::string* error) {
 
     glGenBuffers(1, &instanceBuffer_);
     textures_.Init();
-    return true;
+    return post_.Init(error);
 }
 
 GLuint GlRenderer::TextureHandle(const Texture* t) {
@@ -232,10 +232,15 @@ void GlRenderer::RenderFrame(int windowWidth, int windowHeight) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         from = scene_.resolveFbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      sw == windowWidth && sh == windowHeight ? GL_NEAREST : GL_LINEAR);
+    if (main && GlPostEffects::Wanted()) {
+        // The main camera's sun shafts and colour grading on the way in.
+        stats_.drawCalls += post_.Apply(from, sw, sh, windowWidth, windowHeight, *main, lighting_);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          sw == windowWidth && sh == windowHeight ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glBindVertexArray(0);

@@ -5,6 +5,7 @@
 // on), scaled into the window. Sun shadows from a shadow map fitted around
 // the main camera; sky, sun, ambient and fog from the hour; up to 16 lamps.
 #include "platform/render/gl/GlMeshCache.h"
+#include "platform/render/gl/GlPostEffects.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextureCache.h"
 #include "platform/render/scene/DayNightLighting.h"
@@ -85,6 +86,7 @@ private:
     bool viewFog_ = false;  // the view being drawn has fog
     Matrix4x4 shadowMatrix_;
     SceneTarget scene_;
+    GlPostEffects post_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     DrawListBuilder builder_;

@@ -185,6 +185,14 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
 
 void Material::ClearCache() { Cache().clear(); }
 
+std::size_t Material::UnloadUnused() {
+    return std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() <= 1; });
+}
+
+namespace {
+const bool kCleaner = Resources::AddUnusedAssetsCleaner([] { return Material::UnloadUnused(); });
+} // namespace
+
 namespace {
 // One material entry: a path or an inline object; errors go to cfg.
 std::shared_ptr<Material> ReadOne(Config& cfg, const nlohmann::json& v, const std::string& what) {

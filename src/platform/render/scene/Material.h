@@ -54,6 +54,8 @@ public:
     // shared; null with a log line when absent or malformed.
     static std::shared_ptr<Material> Load(std::string_view path);
     static void ClearCache();
+    // Drops the cached materials nobody else holds; returns how many went.
+    static std::size_t UnloadUnused();
     // Reads a configured material field: a resource path, or an inline object
     // (a material of its own). Errors go to the config.
     static bool Read(Config& cfg, const char* key, std::shared_ptr<Material>& out);

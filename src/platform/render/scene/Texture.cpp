@@ -2,6 +2,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/ScenarioProbes.h"
 #include "platform/render/scene/RenderTexture.h"
 #include "platform/render/scene/Texture2D.h"
 #include <atomic>
@@ -107,5 +108,19 @@ bool Texture::Read(Config& cfg, const char* key, std::shared_ptr<Texture>& out) 
 }
 
 void Texture::ClearCache() { Cache().clear(); }
+
+std::size_t Texture::CachedCount() { return Cache().size(); }
+
+std::size_t Texture::UnloadUnused() {
+    return std::erase_if(Cache(), [](const auto& e) { return e.second.use_count() <= 1; });
+}
+
+namespace {
+const bool kCleaner = Resources::AddUnusedAssetsCleaner([] { return Texture::UnloadUnused(); });
+} // namespace
+
+FURROW_PROBE("resources.textures", [] {
+    return std::optional<ProbeValue>(static_cast<double>(Texture::CachedCount()));
+})
 
 } // namespace furrow

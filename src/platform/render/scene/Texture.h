@@ -52,6 +52,10 @@ public:
     static bool Read(Config& cfg, const char* key, std::shared_ptr<Texture>& out);
     // Forgets the loaded resource textures (a new engine starts fresh).
     static void ClearCache();
+    // Resource textures cached now; dropping those nobody else holds
+    // (Resources::UnloadUnusedAssets does it) returns how many went.
+    static std::size_t CachedCount();
+    static std::size_t UnloadUnused();
 
 protected:
     Texture(int w, int h);

@@ -156,7 +156,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool keepSize) {
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool keepSize, int maxSide) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
         Log::Warn("texture '{}': data is not a PNG ({} bytes)", name(), bytes.size());
@@ -170,7 +170,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool keepSize) {
         return false;
     }
     const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize) {
+    if (w < 1 || h < 1 || w > std::min(maxSide, kMaxSize) || h > std::min(maxSide, kMaxSize)) {
         Log::Warn("texture '{}': PNG of {}x{} is out of range", name(), image.width, image.height);
         png_image_free(&image);
         return false;

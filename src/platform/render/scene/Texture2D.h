@@ -51,8 +51,9 @@ public:
     // Decodes a PNG into this texture and applies it. With keepSize, a picture
     // of another size is refused; without, the texture takes the picture's
     // size. Returns false (texture unchanged, one log line) on data that is
-    // not a PNG, is truncated or corrupt, or is too large.
-    bool LoadImage(std::span<const uint8_t> bytes, bool keepSize = true);
+    // not a PNG, is truncated or corrupt, or is too large: wider or taller
+    // than maxSide (checked in the header, before anything is decoded).
+    bool LoadImage(std::span<const uint8_t> bytes, bool keepSize = true, int maxSide = kMaxSize);
 
     // For the renderer: the area applied since it last took one. False when
     // nothing changed. A resize reports the whole picture.
