@@ -18,8 +18,8 @@
 
 Run from the repository root:  python3 tools/gen_frontend_scenes.py [--check]
 The output is committed; a test runs --check. Layout is in reference pixels
-of a 1280 x 720 screen; every button carries a MenuButton bound to one
-handler of MainMenu_Buttons (or to a scene action of Options) and a
+of a 1280 x 720 screen; every button carries a UIClickBinding that calls
+one handler of MainMenu_Buttons (or a scene action of Options) and a
 UIKeyNavigation, so that keys and a game controller reach it.
 """
 import math
@@ -45,15 +45,14 @@ SETTINGS = "UI/Panel_Settings"  # the settings panel: Options
 # ------------------------------------------------------------------ widgets
 
 def button(name, handler, r, key=None, text=None, color=BUTTON, text_color=DARK, size=22, active=True,
-           component=None, target=MENU):
-    """A menu button bound to one handler (or, with `component`, to that
-    component's scene action on `target`), reachable by keys and pad."""
+           component="MainMenu_Buttons", target=MENU):
+    """A menu button calling one handler of the menu's buttons (or a scene
+    action of another component on `target`) when it is released, reachable
+    by keys and pad."""
     c = {"type": "UISprite", "color": color, "cornerRadius": 12, "raycastTarget": True}
     c.update(r)
-    bind = {"target": target, "method": handler}
-    if component:
-        bind["component"] = component
-    e = {"name": name, "components": [c, {"type": "UIButton"}, {"type": "MenuButton", "onPress": [bind]},
+    bind = {"target": target, "component": component, "method": handler}
+    e = {"name": name, "components": [c, {"type": "UIButton"}, {"type": "UIClickBinding", "onClick": [bind]},
                                       {"type": "UIKeyNavigation"}]}
     if key or text is not None:
         e["children"] = [label(name + "_Text", key, stretch(), size=size, color=text_color, text=text)]
@@ -119,11 +118,11 @@ def about_panel():
     return custom_panel("Panel_About", at((0.5, 0.5), 0, -20, 860, 520), kids)
 
 
-def toggle_row(key, y, base, handler=None, component=None):
+def toggle_row(key, y, base, handler=None, component="MainMenu_Buttons"):
     """A setting that is on or off: its caption and a pair of buttons, the
     `_on` one (shown while the setting is 0: it switches it on) and the `_off`
     one (shown while it is 1)."""
-    target = SETTINGS if component else MENU
+    target = SETTINGS if component == "Options" else MENU
     return [
         label(base + "Caption", key, at((0.5, 1), -160, y, 420, 44), size=22, align="MiddleLeft"),
         button("btn_%s_on" % base, handler, at((0.5, 1), 230, y, 150, 48), key="set_state_off", color=GREY,

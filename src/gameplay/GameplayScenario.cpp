@@ -8,7 +8,6 @@
 #include "gameplay/TeleportForms.h"
 #include "menus/CustomPanel.h"
 #include "menus/FlyPanel.h"
-#include "menus/MenuButton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
@@ -37,40 +36,31 @@ std::string TapWords(const ScenarioArgs& args) {
     return args.size() == 1 ? std::string() : "expected one handler name";
 }
 
-// A tap on a bound button: pressing it as a finger would, or (with no
-// button on the object) telling the binding the edges.
-template <typename Binding> void TapOn(Binding& b, bool down, bool up) {
-    UIButton* button = b.button();
+// A tap on the first button bound to that handler of the input controller,
+// or else on the first button whose click calls a component's method of that
+// name (the animals panel's "BuyCows", the reset's "ResetAllFields", the main
+// menu's "BtnCareer").
+CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
+    if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
+    InputButton* b = InputButton::FindBound(args[0]);
+    if (!b) {
+        UIClickBinding* c = UIClickBinding::FindCalling(args[0]);
+        UIButton* button = c ? c->button() : nullptr;
+        if (!button) return CommandResult::Fail("no button is bound to '" + args[0] + "'");
+        if (down) button->Press();
+        if (up) button->Release();
+        return CommandResult::Success();
+    }
+    UIButton* button = b->button();
     if (down) {
         if (button) button->Press();
-        else b.OnPress(true);
+        else b->OnPress(true);
     }
     if (up) {
         if (button) button->Release();
-        else b.OnPress(false);
+        else b->OnPress(false);
     }
-}
-
-// A tap on the first button bound to that handler of the input controller,
-// or else on the first button whose click calls a component's method of that
-// name (the animals panel's "BuyCows", the reset's "ResetAllFields"), or else
-// on the first main-menu button bound to that handler.
-CommandResult Tap(const ScenarioArgs& args, bool down, bool up) {
-    if (std::string why = TapWords(args); !why.empty()) return CommandResult::Bad(why);
-    if (InputButton* b = InputButton::FindBound(args[0])) {
-        TapOn(*b, down, up);
-        return CommandResult::Success();
-    }
-    if (UIClickBinding* c = UIClickBinding::FindCalling(args[0]); c && c->button()) {
-        if (down) c->button()->Press();
-        if (up) c->button()->Release();
-        return CommandResult::Success();
-    }
-    if (MenuButton* m = MenuButton::FindBound(args[0])) {
-        TapOn(*m, down, up);
-        return CommandResult::Success();
-    }
-    return CommandResult::Fail("no button is bound to '" + args[0] + "'");
+    return CommandResult::Success();
 }
 
 } // namespace

@@ -8,13 +8,10 @@
 namespace furrow {
 
 FURROW_COMPONENT(MainLoader)
+FURROW_UI_METHOD(MainLoader, Reload)
+FURROW_UI_METHOD(MainLoader, LoadVegetation)
 
 namespace {
-void ReloadAction(GameObject&, Component* c, const UIEventArg&) { static_cast<MainLoader*>(c)->Reload(); }
-void VegetationAction(GameObject&, Component* c, const UIEventArg&) { static_cast<MainLoader*>(c)->LoadVegetation(); }
-FURROW_UI_ACTION("MainLoader", "Reload", ReloadAction)
-FURROW_UI_ACTION("MainLoader", "LoadVegetation", VegetationAction)
-
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // A name inside one folder: letters, digits, '_', '-' and '.', not "." or "..".

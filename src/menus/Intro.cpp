@@ -13,10 +13,7 @@ namespace furrow {
 
 FURROW_COMPONENT(Intro)
 
-namespace {
-void LoadMainMenuAction(GameObject&, Component* c, const UIEventArg&) { static_cast<Intro*>(c)->LoadMainMenu(); }
-FURROW_UI_ACTION("Intro", "LoadMainMenu", LoadMainMenuAction)
-} // namespace
+FURROW_UI_METHOD(Intro, LoadMainMenu)
 
 void Intro::Start() {
     Application::SetNeverSleep(true);
@@ -27,19 +24,14 @@ void Intro::Start() {
     ChooseLanguage(device);
 }
 
+// The resolution follows the device until the player picks one, whether
+// or not the tier was picked by hand.
 void Intro::ChooseQuality(const DeviceCaps& d) {
+    const bool high = d.systemMemoryMB >= 2800;
+    if (Level::GetResolutionManual() == 0) Level::SetResolution(high ? 2 : 1);
     if (Level::GetDeviceRangeManual() != 0) return;
-    int tier, mirrors, candidate;
-    if (d.systemMemoryMB >= 2800) {
-        tier = 2;
-        mirrors = 1;
-        candidate = 2;
-    } else {
-        tier = d.systemMemoryMB >= 1300 ? 1 : 0;
-        mirrors = 0;
-        candidate = 1;
-    }
-    if (Level::GetResolutionManual() == 0) Level::SetResolution(candidate);
+    int tier = high ? 2 : (d.systemMemoryMB >= 1300 ? 1 : 0);
+    int mirrors = high ? 1 : 0;
     const bool gpuKnown = d.graphicsMemoryMB >= 0;
     if (tier == 2 && (d.graphicsShaderLevel < 50 || (gpuKnown && d.graphicsMemoryMB < 900))) tier = 1;
     if (tier == 1 && d.graphicsShaderLevel < 40) {

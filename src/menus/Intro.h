@@ -6,10 +6,10 @@
 // speed unit are settled. The scene's presentation calls LoadMainMenu when
 // it ends, which loads the main menu in the background.
 //
-// Automatic choice (while "devicerangemanual" is 0), by system memory:
-//   2800 MB or more: tier 2, mirrors on, resolution candidate 2;
-//   1300 MB or more: tier 1, mirrors off, candidate 1; less: tier 0, off, 1.
-// The candidate is the resolution unless "resolutionmanual" is 1. Then
+// Automatic choice by system memory: the resolution is 2 from 2800 MB up,
+// else 1, unless "resolutionmanual" is 1 (also when the tier was picked by
+// hand). While "devicerangemanual" is 0: from 2800 MB up tier 2 with
+// mirrors, from 1300 MB tier 1, below tier 0, both without mirrors; then
 // tier 2 drops to 1 below shader level 50 or below 900 MB of graphics
 // memory (unknown memory never drops it), and tier 1 to 0 (mirrors off)
 // below shader level 40. A device that draws on the CPU (a software

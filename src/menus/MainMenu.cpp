@@ -30,11 +30,9 @@
 namespace furrow {
 
 FURROW_COMPONENT(MainMenu)
+FURROW_UI_METHOD(MainMenu, RefreshStats)
 
 namespace {
-void RefreshStatsAction(GameObject&, Component* c, const UIEventArg&) { static_cast<MainMenu*>(c)->RefreshStats(); }
-FURROW_UI_ACTION("MainMenu", "RefreshStats", RefreshStatsAction)
-
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }

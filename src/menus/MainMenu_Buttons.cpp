@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/UIEvent.h"
 #include "save/Level.h"
 #include "session/MenuServices.h"
 
@@ -16,37 +17,52 @@ namespace furrow {
 
 FURROW_COMPONENT(MainMenu_Buttons)
 
-namespace {
-using B = MainMenu_Buttons;
-const B::Entry kHandlers[] = {
-    {"BtnCareer", &B::BtnCareer}, {"BtnSettings", &B::BtnSettings}, {"BtnAbout", &B::BtnAbout},
-    {"BtnStats", &B::BtnStats}, {"BtnBeforeQuit", &B::BtnBeforeQuit}, {"BtnQuit", &B::BtnQuit},
-    {"BtnBack", &B::BtnBack}, {"BtnRate", &B::BtnRate}, {"BtnAboutSite", &B::BtnAboutSite},
-    {"BtnAboutFB", &B::BtnAboutFB}, {"BtnAboutGoogle", &B::BtnAboutGoogle}, {"BtnAboutInsta", &B::BtnAboutInsta},
-    {"BtnAboutYoutube", &B::BtnAboutYoutube}, {"BtnMoreGames", &B::BtnMoreGames},
-    {"BtnPrivacyPolicy", &B::BtnPrivacyPolicy}, {"BtnShareFB", &B::BtnShareFB}, {"BtnShareGoogle", &B::BtnShareGoogle},
-    {"BtnLangEng", &B::BtnLangEng}, {"BtnLangIta", &B::BtnLangIta}, {"BtnLangGer", &B::BtnLangGer},
-    {"BtnLangFrench", &B::BtnLangFrench}, {"BtnLangSpa", &B::BtnLangSpa}, {"BtnLangBra", &B::BtnLangBra},
-    {"BtnMetricsLeft", &B::BtnMetricsLeft}, {"BtnMetricsRight", &B::BtnMetricsRight},
-    {"BtnSteeringLeft", &B::BtnSteeringLeft}, {"BtnSteeringRight", &B::BtnSteeringRight},
-    {"BtnGraphicsLeft", &B::BtnGraphicsLeft}, {"BtnGraphicsRight", &B::BtnGraphicsRight},
-    {"BtnResolutionLeft", &B::BtnResolutionLeft}, {"BtnResolutionRight", &B::BtnResolutionRight},
-    {"BtnTransmissionLeft", &B::BtnTransmissionLeft}, {"BtnTransmissionRight", &B::BtnTransmissionRight},
-    {"BtnSliderPedalsToggle", &B::BtnSliderPedalsToggle}, {"BtnShadowsToggle", &B::BtnShadowsToggle},
-    {"BtnMirrorsToggle", &B::BtnMirrorsToggle}, {"BtnAntialiasingToggle", &B::BtnAntialiasingToggle},
-    {"BtnLightsToggle", &B::BtnLightsToggle}, {"BtnESPToggle", &B::BtnESPToggle},
-    {"BtnSettingsNextTab", &B::BtnSettingsNextTab}, {"BtnSettingsPrevTab", &B::BtnSettingsPrevTab},
-    {"BtnFutureAd", &B::BtnFutureAd}, {"BtnCloseAd", &B::BtnCloseAd},
-};
-} // namespace
-
-std::span<const B::Entry> MainMenu_Buttons::Handlers() { return kHandlers; }
-
-const B::Entry* MainMenu_Buttons::FindHandler(std::string_view name) {
-    for (const Entry& e : kHandlers)
-        if (name == e.name) return &e;
-    return nullptr;
-}
+// Every handler is a scene action of its own name: a button's UIClickBinding
+// names it ({ "component": "MainMenu_Buttons", "method": "BtnCareer" }) and
+// calls it on the release.
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnCareer)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSettings)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAbout)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnStats)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnBeforeQuit)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnQuit)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnBack)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnRate)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAboutSite)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAboutFB)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAboutGoogle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAboutInsta)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAboutYoutube)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMoreGames)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnPrivacyPolicy)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnShareFB)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnShareGoogle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangEng)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangIta)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangGer)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangFrench)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangSpa)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangBra)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMetricsLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMetricsRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSteeringLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSteeringRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnGraphicsLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnGraphicsRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnResolutionLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnResolutionRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnTransmissionLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnTransmissionRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSliderPedalsToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnShadowsToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMirrorsToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnAntialiasingToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLightsToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnESPToggle)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSettingsNextTab)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSettingsPrevTab)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnFutureAd)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnCloseAd)
 
 void MainMenu_Buttons::Configure(Config& cfg) {
     cfg.Read("mainMenu", mainMenu);

@@ -3,8 +3,8 @@
 // button went down and acts on release: panels (career, settings, about,
 // stats, quit), the links (rating, website, social pages, more games,
 // privacy), the share buttons, the six languages, every settings control
-// and the promotion's two buttons. Buttons reach them through MenuButton
-// bindings, by handler name.
+// and the promotion's two buttons. Buttons reach them by handler name
+// through UIClickBinding (every handler is a scene action).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include <span>
@@ -20,14 +20,6 @@ class MainMenu_Buttons : public Behaviour {
 public:
     Ref<MainMenu> mainMenu;
     Ref<Options> options;
-
-    using Handler = void (MainMenu_Buttons::*)(bool isDown);
-    struct Entry {
-        const char* name;
-        Handler handler;
-    };
-    static std::span<const Entry> Handlers();
-    static const Entry* FindHandler(std::string_view name);
 
     // ---- Panels and leaving ----
     void BtnCareer(bool isDown);

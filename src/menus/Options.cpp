@@ -13,13 +13,11 @@
 namespace furrow {
 
 FURROW_COMPONENT(Options)
+// The arcade toggle and the volume slider call these straight from the scene.
+FURROW_UI_METHOD(Options, ChangeArcader)
+FURROW_UI_METHOD(Options, ChangeVolume)
 
 namespace {
-void ArcaderAction(GameObject&, Component* c, const UIEventArg&) { static_cast<Options*>(c)->ChangeArcader(); }
-void VolumeAction(GameObject&, Component* c, const UIEventArg&) { static_cast<Options*>(c)->ChangeVolume(); }
-FURROW_UI_ACTION("Options", "ChangeArcader", ArcaderAction)
-FURROW_UI_ACTION("Options", "ChangeVolume", VolumeAction)
-
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }

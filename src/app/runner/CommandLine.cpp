@@ -74,6 +74,8 @@ int RunDemo(const HostOptions& options) {
         return ScenarioProbes::Resolve("current.engine_on", v) == ScenarioProbes::Status::Ok &&
                ScenarioProbes::Format(v) == "1";
     }, 5 * second);
+    // The tour's first seconds, as a player watches them before driving off.
+    runUntil([] { return false; }, 2 * second);
     std::cout << "furrow: opened: " << host.engine().objects().size() << " objects, "
               << host.engine().behaviourCount() << " behaviours; "
               << Facts({"scene", "money", "vehicles.count", "machines.count", "current.id", "current.engine_on",

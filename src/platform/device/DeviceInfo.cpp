@@ -89,6 +89,7 @@ DeviceCaps DeviceInfo::Caps() {
     if (o.screenHeight) c.screenHeight = *o.screenHeight;
     if (o.dpi) c.screenDpi = *o.dpi;
     if (o.accelerometer) c.accelerometer = *o.accelerometer;
+    if (o.softwareRenderer) c.softwareRenderer = *o.softwareRenderer;
     return c;
 }
 

@@ -61,6 +61,7 @@ public:
         std::optional<int> screenWidth, screenHeight;
         std::optional<float> dpi;
         std::optional<bool> accelerometer;
+        std::optional<bool> softwareRenderer;
     };
     static Overrides& overrides();
     static void ClearOverrides();

@@ -3,6 +3,7 @@
 //   device lang CODE (a language code such as "it", or "none")
 //   device screen WIDTH HEIGHT DPI
 //   device accel 0|1
+//   device renderer software|hardware
 #include "platform/core/ScenarioCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
@@ -23,7 +24,7 @@ bool WholeNumber(const std::string& w, long lo, long hi, int& out) {
 // they are malformed, or "".
 std::string Read(const ScenarioArgs& a, DeviceInfo::Overrides* into) {
     DeviceInfo::Overrides o;
-    if (a.empty()) return "device takes ram|shader|gpu|fillrate|cpus|lang|screen|accel and values";
+    if (a.empty()) return "device takes ram|shader|gpu|fillrate|cpus|lang|screen|accel|renderer and values";
     const std::string& what = a[0];
     int n = 0;
     auto one = [&](long lo, long hi, bool unknown, std::optional<int>& to) -> std::string {
@@ -62,8 +63,11 @@ std::string Read(const ScenarioArgs& a, DeviceInfo::Overrides* into) {
     } else if (what == "accel") {
         if (a.size() != 2 || (a[1] != "0" && a[1] != "1")) why = "device accel takes 0 or 1";
         else o.accelerometer = a[1] == "1";
+    } else if (what == "renderer") {
+        if (a.size() != 2 || (a[1] != "software" && a[1] != "hardware")) why = "device renderer takes software or hardware";
+        else o.softwareRenderer = a[1] == "software";
     } else {
-        why = "device takes ram|shader|gpu|fillrate|cpus|lang|screen|accel, not '" + what + "'";
+        why = "device takes ram|shader|gpu|fillrate|cpus|lang|screen|accel|renderer, not '" + what + "'";
     }
     if (!why.empty() || !into) return why;
     // One fact at a time: only what this line names changes.
@@ -80,6 +84,7 @@ std::string Read(const ScenarioArgs& a, DeviceInfo::Overrides* into) {
         d.dpi = o.dpi;
     }
     if (o.accelerometer) d.accelerometer = o.accelerometer;
+    if (o.softwareRenderer) d.softwareRenderer = o.softwareRenderer;
     return "";
 }
 

@@ -79,7 +79,27 @@ std::map<std::string, std::shared_ptr<const WebRequest::Answer>, std::less<>>& S
     return s;
 }
 
-FURROW_STATIC_RESET([] { WebRequest::ClearStandIns(); })
+// Stand-in answers come at the start of the next frame, on the game's own
+// thread: a scenario meets them at the same frame every run.
+std::vector<std::shared_ptr<WebRequest>>& Answering() {
+    static std::vector<std::shared_ptr<WebRequest>> a;
+    return a;
+}
+
+FURROW_STATIC_RESET([] {
+    WebRequest::ClearStandIns();
+    Answering().clear();
+})
+
+bool g_hooked = Engine::AddServiceFactory([](Engine& e) -> std::shared_ptr<void> {
+    e.AddFrameStartHook([] {
+        if (Answering().empty()) return;
+        auto now = std::move(Answering());
+        Answering().clear();
+        for (auto& r : now) r->Run();
+    });
+    return nullptr;
+});
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<WebRequest*>(user);
@@ -114,7 +134,7 @@ std::shared_ptr<WebRequest> WebRequest::GetSetting(std::string_view settingName,
     if (auto it = StandIns().find(settingName); it != StandIns().end()) {
         auto r = std::make_shared<WebRequest>("stand-in:" + std::string(settingName), limits);
         r->standIn = it->second;
-        TheWorker().Push(r);
+        Answering().push_back(r);
         return r;
     }
     return Get(AppSettings::Get(settingName), limits);

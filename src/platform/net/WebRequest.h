@@ -13,8 +13,9 @@
 //
 // Stand-ins. A scenario or a test can answer the address held in a setting
 // (GetSetting) with a file's bytes or a failure instead of the network
-// (StandIn, StandInFailure); the answer still comes from the worker and
-// still meets the size cap.
+// (StandIn, StandInFailure). The answer comes at the start of the next
+// frame (so a scenario meets it at the same frame every run) and still
+// meets the size cap.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
