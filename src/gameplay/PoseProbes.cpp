@@ -50,7 +50,9 @@ const Trailer* Machine(int i) {
 const bool kPoseProbes = [] {
     const std::pair<const char*, Pose> names[] = {
         {"x", Pose::X}, {"y", Pose::Y}, {"z", Pose::Z}, {"yaw", Pose::Yaw}, {"up", Pose::Up}};
-    for (auto [name, pose] : names) {
+    for (const auto& entry : names) {
+        const char* name = entry.first;
+        const Pose pose = entry.second;  // a plain variable: clang 14 captures no structured binding
         ScenarioProbes::Register(std::string("current.") + name, [pose] { return PoseOf(ProbedVehicle::Get(), pose); });
         ScenarioProbes::RegisterIndexed(std::string("machine[].") + name,
                                         [pose](int i) { return PoseOf(Machine(i), pose); });

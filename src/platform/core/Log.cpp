@@ -15,6 +15,7 @@ void Log::Write(LogLevel level, const std::string& text) {
     case LogLevel::Info: spdlog::info("{}", text); break;
     case LogLevel::Warn: spdlog::warn("{}", text); break;
     case LogLevel::Error: spdlog::error("{}", text); break;
+    case LogLevel::Off: break;
     }
 }
 

@@ -7,7 +7,8 @@
 
 namespace furrow {
 
-enum class LogLevel { Debug, Info, Warn, Error };
+// Off, as a console level only: nothing on the console (fuzzing).
+enum class LogLevel { Debug, Info, Warn, Error, Off };
 
 class Log {
 public:

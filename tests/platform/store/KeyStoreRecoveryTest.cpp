@@ -54,6 +54,10 @@ TEST(KeyStoreCrash, AWriterKilledAtAnyMomentLeavesWholeBatches) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
+            // SQLite's own temporary files go in the test's folder: a kill
+            // can come between making one and unlinking it. (SQLite read
+            // TMPDIR before the fork; its directory setting takes a copy.)
+            sqlite3_temp_directory = sqlite3_mprintf("%s", dir.path.c_str());
             WriteBatchesForever(file, kKeys, fds[1]);
         }
         close(fds[1]);
