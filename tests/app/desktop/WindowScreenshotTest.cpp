@@ -159,6 +159,31 @@ TEST(Window, TheShadersAlsoBuildAsGlslEs) {
     CheckScreenshot({{"FURROW_GLSL_ES", "1"}});
 }
 
+// Content the game cannot go on without stops the window build as it stops
+// the headless runner: the load error with its place, exit code 2, no abort.
+TEST(Window, ASceneThatDoesNotLoadStopsTheGameWithItsPlace) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Fresh tmp;
+    fs::copy(kFixture, tmp.dir / "assets", fs::copy_options::recursive);
+    const fs::path scene = tmp.dir / "assets" / "Scenes" / "Gameplay.json";
+    std::string text;
+    {
+        std::ifstream in(scene);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find("\"name\":\"Sun\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"name\":1e400");
+    std::ofstream(scene, std::ios::trunc) << text;
+    Result r = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 640x360x24", FURROW_BINARY, "--frames", "5", "--data-dir",
+                           (tmp.dir / "data").string()},
+                          {{"FURROW_ASSETS", (tmp.dir / "assets").string()}, {"SDL_AUDIODRIVER", "dummy"},
+                           {"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("Gameplay.json:1:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("number overflow parsing '1e400'"), std::string::npos) << r.output;
+}
+
 TEST(Window, WithoutADisplayItSaysSoAndPlaysTheHeadlessDemo) {
     Fresh tmp;
     Result r = RunProgram({FURROW_BINARY, "--frames", "5", "--data-dir", (tmp.dir / "data").string()},
