@@ -1,98 +1,105 @@
-// CPU cost of building one frame's draw list: the main camera's view and the
-// sun's shadow view of a farm scene with two grown large fields of plants,
-// vehicles made of parts, buildings and trees. Counters report the batches
-// (one instanced draw call each) and the instances drawn.
+// CPU cost of building a frame's draw lists over the full farm's renderers
+// (every field ripe, all 29 machines parked, the combine harvesting), as the
+// window build builds them: the sun's shadow view, the main camera's view and
+// the minimap's, each alone and the three together; once on a still scene
+// and once with a game frame played between builds, so that what moved is
+// brought up to date as in the game. Counters report what each view drew
+// and how many cells and renderers it tested.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/DayNightLighting.h"
 #include "platform/render/scene/DrawListBuilder.h"
-#include "platform/render/scene/Material.h"
-#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/RenderRegistry.h"
+#include "platform/render/scene/RenderTexture.h"
+#include "support/FullFarm.h"
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 using namespace furrow;
 
 namespace {
-struct FarmScene {
-    Engine engine;
-    Camera* camera = nullptr;
-    explicit FarmScene(int plantsPerSide) {
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->transform()->SetPosition({0, 18, -40});
-        cam->transform()->SetEulerAngles({20, 10, 0});
-        camera = cam->AddComponent<Camera>();
-        camera->farClipPlane = 4000;
-        std::array<float, 32> cull{};
-        cull[4] = cull[14] = 150; cull[9] = cull[16] = 120; cull[11] = 420; cull[8] = cull[10] = 100;
-        camera->SetLayerCullDistances(cull);
-        auto ground = Material::Create("FieldGround");
-        // Two large fields (123 m) of grown crop.
-        for (int f = 0; f < 2; ++f) {
-            float ox = f == 0 ? -130.0f : 10.0f;
-            GameObject* g = GameObject::Create("ground");
-            g->transform()->SetPosition({ox + 61, 0, 61});
-            g->transform()->SetLocalScale({123, 1, 123});
-            g->AddComponent<MeshRenderer>()->SetMesh("plane");
-            g->GetComponent<MeshRenderer>()->SetSharedMaterial(f == 0 ? ground : Material::Create("FieldGround"));
-            float step = 123.0f / static_cast<float>(plantsPerSide);
-            for (int i = 0; i < plantsPerSide; ++i)
-                for (int j = 0; j < plantsPerSide; ++j) {
-                    GameObject* p = GameObject::Create("plant");
-                    p->SetLayer(9);
-                    p->SetStatic(true);
-                    p->transform()->SetPosition({ox + step * (static_cast<float>(i) + 0.5f), 0.5f, step * (static_cast<float>(j) + 0.5f)});
-                    auto* r = p->AddComponent<MeshRenderer>();
-                    r->SetMesh("cross");
-                    r->SetColor(Color(0.85f, 0.7f, 0.3f));
-                }
-        }
-        // Ten vehicles of fifteen parts, five buildings, a hundred trees.
-        const char* parts[] = {"cube", "cube", "cylinder", "cylinder", "torus"};
-        for (int v = 0; v < 10; ++v) {
-            GameObject* root = GameObject::Create("vehicle");
-            root->transform()->SetPosition({static_cast<float>(v * 8 - 40), 0, -10});
-            for (int k = 0; k < 15; ++k) {
-                GameObject* part = GameObject::Create("part", root->transform());
-                part->transform()->SetLocalPosition({0, static_cast<float>(k % 3), static_cast<float>(k % 5) - 2});
-                part->AddComponent<MeshRenderer>()->SetMesh(parts[k % 5]);
-            }
-        }
-        for (int b = 0; b < 5; ++b) {
-            GameObject* go = GameObject::Create("building");
-            go->SetLayer(4);
-            go->transform()->SetPosition({static_cast<float>(b * 20 - 50), 3, -40});
-            go->AddComponent<MeshRenderer>()->SetMesh("cube");
-        }
-        for (int t = 0; t < 100; ++t) {
-            GameObject* go = GameObject::Create("tree");
-            go->SetLayer(16);
-            go->transform()->SetPosition({static_cast<float>((t * 37) % 400 - 200), 3, static_cast<float>((t * 53) % 400 - 150)});
-            go->AddComponent<MeshRenderer>()->SetMesh("cone");
-        }
+
+struct Views {
+    bench::PlayedGame game;
+    Camera* main = nullptr;
+    Camera* minimap = nullptr;
+    std::string why;
+    bool Open() {
+        if (!game.Open(bench::Game::FullFarm, &why)) return false;
+        main = Camera::main();
+        for (Camera* c : RenderRegistry::cameras())
+            if (c->targetTexture() && c->targetTexture()->name().find("minimap") != std::string::npos) minimap = c;
+        if (!main) why = "no main camera";
+        else if (!minimap) why = "no minimap camera";
+        return main && minimap;
     }
+    DrawView Shadow() const { return DrawView::SunShadowOf(*main, DayNightLighting::Current().sunDirection); }
+    DrawView Main() const { return DrawView::Of(*main, 16.0f / 9.0f); }
+    DrawView Minimap() const { return DrawView::Of(*minimap, minimap->aspect()); }
 };
 
-void BM_DrawListMainAndShadow(benchmark::State& state) {
-    FarmScene scene(static_cast<int>(state.range(0)));
+Views* Shared(benchmark::State& state) {
+    static Views* views = nullptr;
+    if (!views) {
+        views = new Views();
+        if (!views->Open()) {
+            state.SkipWithError(views->why.c_str());
+            return nullptr;
+        }
+    }
+    return views;
+}
+
+void Report(benchmark::State& state, const char* name, const DrawList& l) {
+    std::string n(name);
+    state.counters[n + "_drawn"] = static_cast<double>(l.visibleRenderers);
+    state.counters[n + "_tested"] = static_cast<double>(l.consideredRenderers);
+    state.counters[n + "_cells"] = static_cast<double>(l.consideredCells);
+    state.counters[n + "_tris"] = static_cast<double>(l.triangles);
+}
+
+// 0: shadow, 1: main, 2: minimap, 3: all three.
+void BM_FullFarmView(benchmark::State& state) {
+    Views* v = Shared(state);
+    if (!v) return;
     DrawListBuilder builder;
-    DrawList main, shadow;
-    DrawView shadowView = DrawView::Of(*scene.camera, 1.0f);
-    shadowView.view = Matrix4x4::View({0, 300, -200}, Quaternion::Euler(50, 20, 0));
-    shadowView.projection = Matrix4x4::Orthographic(-80, 80, -80, 80, 1, 1000);
-    shadowView.shadowCasters = true;
+    DrawList shadow, main, minimap;
+    const int which = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        builder.Build(DrawView::Of(*scene.camera, 16.0f / 9.0f), main);
-        builder.Build(shadowView, shadow);
+        if (which == 0 || which == 3) builder.Build(v->Shadow(), shadow);
+        if (which == 1 || which == 3) builder.Build(v->Main(), main);
+        if (which == 2 || which == 3) builder.Build(v->Minimap(), minimap);
         benchmark::DoNotOptimize(main.instances.data());
     }
-    state.counters["renderers"] = static_cast<double>(main.consideredRenderers);
-    state.counters["drawn"] = static_cast<double>(main.visibleRenderers);
-    state.counters["batches"] = static_cast<double>(main.batches.size());
-    state.counters["shadow_batches"] = static_cast<double>(shadow.batches.size());
+    if (which == 0 || which == 3) Report(state, "shadow", shadow);
+    if (which == 1 || which == 3) Report(state, "main", main);
+    if (which == 2 || which == 3) Report(state, "minimap", minimap);
 }
-// 40 x 40 and 60 x 60 plants per large field.
-BENCHMARK(BM_DrawListMainAndShadow)->Arg(40)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFarmView)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The three views after a game frame each: the harvesting combine, the
+// camera and whatever else moves are followed from cell to cell.
+void BM_FullFarmViewsWhilePlaying(benchmark::State& state) {
+    Views* v = Shared(state);
+    if (!v) return;
+    DrawListBuilder builder;
+    DrawList shadow, main, minimap;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v->game.host->Frame();
+        state.ResumeTiming();
+        builder.Build(v->Shadow(), shadow);
+        builder.Build(v->Main(), main);
+        builder.Build(v->Minimap(), minimap);
+        benchmark::DoNotOptimize(main.instances.data());
+    }
+    Report(state, "main", main);
+}
+BENCHMARK(BM_FullFarmViewsWhilePlaying)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

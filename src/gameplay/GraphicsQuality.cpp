@@ -45,6 +45,8 @@ void GraphicsQuality::Apply(Camera* mainCamera, Vehicle* driven, const Ref<Weath
     const int tier = Level::GetDeviceRange();
     const bool highShadows = Level::GetShadowsHigh() == 1;
     if (const Distances* d = DistancesOf(tier)) CameraCullDistances(mainCamera, driven, *d);
+    // The renderer sizes shadows and the crops' reach by the tier.
+    if (tier >= -1 && tier <= 3) QualitySettings::SetTier(tier);
     switch (tier) {
     case -1:
     case 0:

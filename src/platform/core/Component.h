@@ -40,6 +40,8 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The object's layer or static flag changed.
+    virtual void OnObjectFlagsChanged() {}
 
     virtual bool isBehaviour() const { return false; }
 

@@ -26,6 +26,18 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Find(std::string_view name) { return Engine::Get().Find(name); }
 
+void GameObject::SetLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnObjectFlagsChanged();
+}
+
+void GameObject::SetStatic(bool on) {
+    if (on == isStatic_) return;
+    isStatic_ = on;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnObjectFlagsChanged();
+}
+
 void GameObject::SetName(std::string n) {
     if (n == name_) return;
     Engine* e = Engine::Current();

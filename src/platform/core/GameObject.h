@@ -34,12 +34,12 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
 
     // The engine's static flag: the object does not animate (renderers may
     // batch it). Nothing else changes with it.
     bool isStatic() const { return isStatic_; }
-    void SetStatic(bool on) { isStatic_ = on; }
+    void SetStatic(bool on);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -71,6 +71,8 @@ public:
     // worked out from the stamps along the chain of parents, so moving a
     // parent costs nothing per child here.
     uint32_t version() const;
+    // Grows whenever any transform changes: unchanged, nothing has moved.
+    static uint64_t changeStamp() { return lastStamp_; }
 
     // Told of every change of this transform's world pose (physics keeps
     // colliders without a body in place with it). One listener per transform.

@@ -1,5 +1,6 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Mathf.h"
+#include <algorithm>
 #include <cmath>
 
 namespace furrow {
@@ -68,6 +69,15 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
     return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
             at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
+float Matrix4x4::MaxScale() const {
+    float best = 0;
+    for (int c = 0; c < 3; ++c) {
+        float s = at(0, c) * at(0, c) + at(1, c) * at(1, c) + at(2, c) * at(2, c);
+        best = std::max(best, s);
+    }
+    return std::sqrt(best);
 }
 
 Matrix4x4 Matrix4x4::inverse() const {

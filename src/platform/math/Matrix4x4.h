@@ -24,6 +24,8 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
     Vector3 MultiplyVector(const Vector3& v) const;
     Matrix4x4 inverse() const;
+    // The largest scale along the matrix's three axes (how much a sphere grows).
+    float MaxScale() const;
 };
 
 } // namespace furrow

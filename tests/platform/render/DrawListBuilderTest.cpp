@@ -83,7 +83,7 @@ TEST(DrawList, OnlyLiveRenderersAreDrawnAndShadowPassesSkipNonCasters) {
     RenderTestScene s;
     MeshRenderer* a = s.Place("cube", {0, 0, 10});
     MeshRenderer* b = s.Place("sphere", {1, 0, 10});
-    b->castShadows = false;
+    b->SetCastShadows(false);
     EXPECT_EQ(s.Build().visibleRenderers, 2u);
     a->SetEnabled(false);
     EXPECT_EQ(s.Build().visibleRenderers, 1u);

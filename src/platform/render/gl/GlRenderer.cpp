@@ -3,9 +3,11 @@
 #include "platform/core/Transform.h"
 #include "platform/render/gl/GlShaderSources.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/GroundCover.h"
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/Mesh.h"
 #include "platform/render/scene/QualitySettings.h"
+#include "platform/render/scene/RenderDevice.h"
 #include "platform/render/scene/RenderSettings.h"
 #include "platform/render/scene/RenderTexture.h"
 #include "platform/render/scene/Screen.h"
@@ -20,7 +22,7 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 void Set3(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 void Set3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 void Set4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitControl = 2, kUnitSplat = 3;
+constexpr GLint kUnitMain = 0, kUnitShadow = 1, kUnitControl = 2, kUnitSplat = 3, kUnitCover = 7;
 } // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -68,17 +70,22 @@ bool GlRenderer::BuildVariant(Variant& v, const std::string& defines, std::strin
     v.receiveShadows = p.Uniform("uReceiveShadows");
     v.shadowMap = p.Uniform("uShadowMap");
     v.shadowTexel = p.Uniform("uShadowTexel");
+    v.shadowTaps = p.Uniform("uShadowTaps");
     v.control = p.Uniform("uControl");
     v.look = p.Uniform("uLook");
     const char* splats[] = {"uSplat0", "uSplat1", "uSplat2", "uSplat3"};
     for (int i = 0; i < 4; ++i) v.splat[i] = p.Uniform(splats[i]);
     v.splatOn = p.Uniform("uSplatOn");
     v.lookScale = p.Uniform("uLookScale");
+    v.cover = p.Uniform("uCover");
+    v.coverFade = p.Uniform("uCoverFade");
+    v.foliage = p.Uniform("uFoliage");
     p.Use();
     glUniform1i(v.mainTex, kUnitMain);
     glUniform1i(v.shadowMap, kUnitShadow);
     glUniform1i(v.control, kUnitControl);
     for (int i = 0; i < 4; ++i) glUniform1i(v.splat[i], kUnitSplat + i);
+    glUniform1i(v.cover, kUnitCover);
     return true;
 }
 
@@ -138,6 +145,8 @@ bool GlRenderer::Init(std::string* error) {
 
     glGenBuffers(1, &instanceBuffer_);
     textures_.Init();
+    const GLubyte* name = glGetString(GL_RENDERER);
+    RenderDevice::Set(name ? reinterpret_cast<const char*>(name) : "");
     return post_.Init(error);
 }
 
@@ -183,6 +192,7 @@ void GlRenderer::RenderFrame(int windowWidth, int windowHeight) {
     glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
     glCullFace(GL_BACK);
 
+    GroundCover::Get().Refresh();
     cameras_.clear();
     Camera::GetAllCameras(cameras_);
     stats_.cameras = static_cast<int>(cameras_.size());
@@ -255,7 +265,9 @@ void GlRenderer::RenderFrame(int windowWidth, int windowHeight) {
 
 void GlRenderer::RenderShadows(const Camera& main) {
     if (!QualitySettings::shadows() || lighting_.daylight < 0.05f) return;
-    const int size = QualitySettings::tier() >= 3 ? 2048 : 1024;
+    const QualitySettings::Shadows quality = QualitySettings::shadowQuality();
+    const int size = quality.mapSize;
+    shadowTaps_ = quality.taps;
     if (shadowSize_ != size) {
         if (!shadowTex_) {
             glGenTextures(1, &shadowTex_);
@@ -273,27 +285,7 @@ void GlRenderer::RenderShadows(const Camera& main) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
         shadowSize_ = size;
     }
-    // A square around what the main camera looks at, snapped to whole shadow
-    // texels so that edges do not crawl as the camera moves.
-    const Transform* ct = main.transform();
-    const float dist = QualitySettings::shadowDistance();
-    const float half = dist * 0.6f;
-    Vector3 dir = lighting_.sunDirection.normalized();
-    Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
-    Vector3 centre = ct->position() + ct->forward() * (dist * 0.45f);
-    Vector3 local = Quaternion::Inverse(rot) * centre;
-    const float texel = 2 * half / static_cast<float>(size);
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    centre = rot * local;
-    DrawView v;
-    v.view = Matrix4x4::View(centre - dir * 500.0f, rot);
-    v.projection = Matrix4x4::Orthographic(-half, half, -half, half, 1.0f, 1000.0f);
-    v.position = ct->position();
-    v.cullingMask = main.cullingMask;
-    v.farClip = main.farClipPlane;
-    v.layerCull = main.layerCullDistances();
-    v.shadowCasters = true;
+    const DrawView v = DrawView::SunShadowOf(main, lighting_.sunDirection);
     const auto t0 = Clock::now();
     builder_.Build(v, list_);
     stats_.drawListMs += MsSince(t0);
@@ -403,6 +395,7 @@ void GlRenderer::BindFrameUniforms(Variant& v, const DrawList& list) {
     glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
     float texel = shadowsOn_ ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
     glUniform2f(v.shadowTexel, texel, texel);
+    glUniform1i(v.shadowTaps, shadowTaps_);
 }
 
 void GlRenderer::BindMaterial(Variant& v, const Material& m, bool receiveShadows, const RenderTexture* into) {
@@ -413,6 +406,7 @@ void GlRenderer::BindMaterial(Variant& v, const Material& m, bool receiveShadows
     };
     Set4(v.color, m.color());
     Set4(v.emission, m.emission());
+    glUniform1f(v.foliage, m.doubleSided && m.kind() != ShaderKind::FieldGround ? 1.0f : 0.0f);
     glUniform1f(v.receiveShadows, receiveShadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0 + kUnitMain);
     glBindTexture(GL_TEXTURE_2D, tex(m.mainTexture()));
@@ -435,6 +429,13 @@ void GlRenderer::BindMaterial(Variant& v, const Material& m, bool receiveShadows
         }
         glUniform4f(v.splatOn, on[0], on[1], on[2], on[3]);
         glUniform1f(v.lookScale, m.lookScale());
+        // The crop's tint: fainter among the detailed plants near the camera,
+        // full in the low-detail band and past it, where no plant is drawn.
+        Texture* cover = m.GetTexture("_Cover");
+        glActiveTexture(GL_TEXTURE0 + kUnitCover);
+        glBindTexture(GL_TEXTURE_2D, cover ? tex(cover) : textures_.white());
+        const QualitySettings::Crops crops = QualitySettings::crops();
+        glUniform4f(v.coverFade, cover ? 1.0f : 0.0f, crops.detail, crops.detail * 1.6f, 0.6f);
         // Without a control texture the whole ground shows look 0.
         if (!m.controlTexture()) {
             glActiveTexture(GL_TEXTURE0 + kUnitControl);

@@ -54,8 +54,9 @@ private:
         GLint viewProjection = -1, shadowMatrix = -1, color = -1, emission = -1, mainTex = -1, mainST = -1;
         GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientGround = -1;
         GLint fogColor = -1, fog = -1, lightCount = -1, lampScale = -1, lightPosition = -1, lightColor = -1, lightDirection = -1;
-        GLint receiveShadows = -1, shadowMap = -1, shadowTexel = -1;
+        GLint receiveShadows = -1, shadowMap = -1, shadowTexel = -1, shadowTaps = -1;
         GLint control = -1, look = -1, splat[4] = {-1, -1, -1, -1}, splatOn = -1, lookScale = -1;
+        GLint cover = -1, coverFade = -1, foliage = -1;
         uint64_t frameStamp = 0;  // the view whose uniforms it holds
     };
     enum VariantIndex { kLit, kUnlit, kField, kDepth, kVariantCount };
@@ -82,6 +83,7 @@ private:
     size_t instanceCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    int shadowTaps_ = 1;
     bool shadowsOn_ = false;
     bool viewFog_ = false;  // the view being drawn has fog
     Matrix4x4 shadowMatrix_;

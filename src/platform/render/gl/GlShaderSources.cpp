@@ -62,6 +62,8 @@ uniform vec4 uLightDirection[16];
 uniform float uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;        // 1 / size, 0 when shadows are off
+uniform int uShadowTaps;          // 1: one 2 x 2 comparison, 4: four of them
+uniform float uFoliage;           // 1: thin leaves lit from either side (two-sided materials)
 
 #ifdef FIELD
 uniform sampler2D uControl;
@@ -72,6 +74,8 @@ uniform sampler2D uSplat2;
 uniform sampler2D uSplat3;
 uniform vec4 uSplatOn;
 uniform float uLookScale;
+uniform sampler2D uCover;       // the crop standing on the field: rgb, a = coverage and height
+uniform vec4 uCoverFade;        // on, distance where the full tint begins, where it is full, tint under drawn plants
 #endif
 
 float Hash(vec2 p) {
@@ -83,17 +87,27 @@ float Shadow(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uSunDirection)));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    float z = p.z - bias;
+    // The map's linear comparison blends the 2 x 2 texels around the point.
+    if (uShadowTaps < 4) return texture(uShadowMap, vec3(p.xy, z));
+    vec2 d = uShadowTexel * 0.75;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
 }
 
 vec3 Lighting(vec3 n) {
     float sun = max(dot(n, -uSunDirection), 0.0);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    light += uSunColor * sun * Shadow(n);
+    if (uFoliage > 0.5) {
+        // Leaves and stalks let the sun through and see the open sky around
+        // them: lit from whichever side the sun is on, and from above.
+        sun = abs(dot(n, -uSunDirection)) * 0.6 + 0.45 * max(-uSunDirection.y, 0.0);
+        light = mix(uAmbientGround, uAmbientSky, max(n.y, 0.0) * 0.3 + 0.7);
+    }
+    // Faces turned from the sun get no sunlight to shadow.
+    if (sun > 0.0) light += uSunColor * sun * Shadow(n);
     for (int i = 0; i < 16; ++i) {
         if (i >= uLightCount) break;
         vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -141,6 +155,21 @@ void main() {
     if (uSplatOn.z > 0.5) l2 *= texture(uSplat2, cell);
     if (uSplatOn.w > 0.5) l3 *= texture(uSplat3, cell);
     vec4 base = (l0 * w.r + l1 * w.g + l2 * w.b + l3 * w.a) * uColor * vColor;
+    if (uCoverFade.x > 0.5) {
+        // The crop's colour where it stands: faint under the plants drawn
+        // near the camera, full beyond the crops' distance, where it is all
+        // there is of them. Taller crops read darker between their rows.
+        vec4 cover = texture(uCover, vUV);
+        float present = clamp(cover.a * 2.0, 0.0, 1.0);
+        if (present > 0.0) {
+            float tall = clamp(cover.a * 2.0 - 1.0, 0.0, 1.0);
+            float far = smoothstep(uCoverFade.y, uCoverFade.z, length(uCameraPosition - vWorld));
+            float tuft = Hash(floor(vWorld.xz * 1.5)) * 0.16 - 0.08;
+            float rowShade = 1.0 - tall * (0.12 + 0.10 * rows);
+            vec3 crop = cover.rgb * (rowShade + tuft);
+            base.rgb = mix(base.rgb, crop, present * mix(uCoverFade.w, 1.0, far));
+        }
+    }
     base.a = 1.0;
 #else
     vec4 base = texture(uMainTex, vUV * uMainST.xy + uMainST.zw) * uColor * vColor;

@@ -55,14 +55,15 @@ struct DrawList {
     std::vector<DrawParticle> particles;
     size_t triangles = 0;    // of all batches
     size_t visibleRenderers = 0;
-    size_t consideredRenderers = 0;
+    size_t consideredRenderers = 0;  // tested one by one
+    size_t consideredCells = 0;      // cells of the cull grid tested
 
     void Clear() {
         instances.clear();
         batches.clear();
         lights.clear();
         particles.clear();
-        opaqueCount = triangles = visibleRenderers = consideredRenderers = 0;
+        opaqueCount = triangles = visibleRenderers = consideredRenderers = consideredCells = 0;
     }
 };
 

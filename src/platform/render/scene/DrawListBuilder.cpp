@@ -2,11 +2,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CullGrid.h"
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/Mesh.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/render/scene/QualitySettings.h"
 #include "platform/render/scene/RenderRegistry.h"
 #include <algorithm>
 #include <cmath>
@@ -40,21 +42,28 @@ bool SphereVisible(const std::array<Vector3, 6>& n, const std::array<float, 6>& 
     return true;
 }
 
-float MaxScale(const Matrix4x4& m) {
-    float best = 0;
-    for (int c = 0; c < 3; ++c) {
-        float s = m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c);
-        best = std::max(best, s);
-    }
-    return std::sqrt(best);
-}
-
 float CullOf(const DrawView& v, int layer) {
     float c = layer >= 0 && layer < 32 ? v.layerCull[static_cast<size_t>(layer)] : 0.0f;
     return c > 0 ? std::min(c, v.farClip) : v.farClip;
 }
 
 bool LayerDrawn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+// Whether any part of a box lies on the inner side of every plane.
+bool BoxVisible(const std::array<Vector3, 6>& n, const std::array<float, 6>& d, const Vector3& lo, const Vector3& hi) {
+    for (size_t i = 0; i < 6; ++i) {
+        Vector3 far{n[i].x >= 0 ? hi.x : lo.x, n[i].y >= 0 ? hi.y : lo.y, n[i].z >= 0 ? hi.z : lo.z};
+        if (Vector3::Dot(n[i], far) + d[i] < 0) return false;
+    }
+    return true;
+}
+
+float DistanceToBox(const Vector3& p, const Vector3& lo, const Vector3& hi) {
+    float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 
 uint64_t Mix(uint64_t a, uint64_t b) {
     uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
@@ -70,6 +79,31 @@ DrawView DrawView::Of(const Camera& cam, float aspect) {
     v.cullingMask = cam.cullingMask;
     v.farClip = cam.farClipPlane;
     v.layerCull = cam.layerCullDistances();
+    return v;
+}
+
+DrawView DrawView::SunShadowOf(const Camera& main, const Vector3& sunDirection) {
+    const QualitySettings::Shadows quality = QualitySettings::shadowQuality();
+    const Transform* ct = main.transform();
+    const float dist = std::min(QualitySettings::shadowDistance(), quality.distance);
+    const float half = dist * 0.6f;
+    Vector3 dir = sunDirection.normalized();
+    Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    Vector3 centre = ct->position() + ct->forward() * (dist * 0.45f);
+    Vector3 local = Quaternion::Inverse(rot) * centre;
+    const float texel = 2 * half / static_cast<float>(quality.mapSize);
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = rot * local;
+    DrawView v;
+    v.view = Matrix4x4::View(centre - dir * 500.0f, rot);
+    v.projection = Matrix4x4::Orthographic(-half, half, -half, half, 1.0f, 1000.0f);
+    v.position = ct->position();
+    v.cullingMask = main.cullingMask;
+    // Only what stands near enough casts a shadow.
+    v.farClip = std::min(main.farClipPlane, quality.casterDistance);
+    v.layerCull = main.layerCullDistances();
+    v.shadowCasters = true;
     return v;
 }
 
@@ -118,26 +152,7 @@ void DrawListBuilder::Build(const DrawView& v, DrawList& out) {
         generation_ = 1;
     }
     visible_.clear();
-
-    for (const MeshRenderer* r : RenderRegistry::renderers()) {
-        ++out.consideredRenderers;
-        const Mesh* mesh = r->mesh().get();
-        if (!mesh || mesh->triangles.empty()) continue;
-        if (v.shadowCasters && !r->castShadows) continue;
-        int layer = r->gameObject()->layer();
-        if (!LayerDrawn(v.cullingMask, layer)) continue;
-        const Matrix4x4& m = r->transform()->localToWorldMatrix();
-        Vector3 centre = m.MultiplyPoint3x4(mesh->boundsCenter());
-        float radius = mesh->boundsRadius() * MaxScale(m);
-        float dist = (centre - v.position).magnitude();
-        if (dist - radius > CullOf(v, layer)) continue;
-        if (!SphereVisible(pn, pd, centre, radius)) continue;
-        uint32_t b = BatchFor(mesh, r->sharedMaterialPtr().get(), r->receiveShadows, out);
-        DrawBatch& batch = out.batches[b];
-        ++batch.count;
-        batch.distance = std::max(batch.distance, dist);
-        visible_.push_back({r, &m, b});
-    }
+    GatherRenderers(v, pn, pd, out);
     out.visibleRenderers = visible_.size();
 
     // Opaque batches grouped by shader and material, then transparent ones far to near.
@@ -183,6 +198,56 @@ void DrawListBuilder::Build(const DrawView& v, DrawList& out) {
     if (!v.shadowCasters) {
         GatherLights(v, out);
         GatherParticles(v, pn, pd, out);
+    }
+}
+
+// The cheap rejections first: a layer the view does not draw costs nothing,
+// a cell of the grid beyond the layer's reach or outside the frustum costs
+// one test for all its renderers; what is left is tested one by one.
+void DrawListBuilder::GatherRenderers(const DrawView& v, const std::array<Vector3, 6>& pn, const std::array<float, 6>& pd,
+                                      DrawList& out) {
+    CullGrid& grid = CullGrid::Get();
+    grid.Refresh();
+    const QualitySettings::Crops crops = QualitySettings::crops();
+    for (int layer = 0; layer < 32; ++layer) {
+        if (!LayerDrawn(v.cullingMask, layer)) continue;
+        const float layerCull = CullOf(v, layer);
+        for (int crop = 0; crop < 2; ++crop) {
+            const int group = CullGrid::GroupOf(layer, crop == 1);
+            const float cull = crop ? std::min(layerCull, crops.draw) : layerCull;
+            const float detail = crop ? crops.detail : cull;
+            auto visit = [&](uint32_t index) {
+                const CullGrid::Entry& e = grid.entry(index);
+                const MeshRenderer* r = e.renderer;
+                ++out.consideredRenderers;
+                if (v.shadowCasters && !r->castShadows()) return;
+                const Mesh* mesh = r->mesh().get();
+                if (!mesh || mesh->triangles.empty()) return;
+                const Matrix4x4& m = r->transform()->localToWorldMatrix();
+                Vector3 centre = m.MultiplyPoint3x4(mesh->boundsCenter());
+                float radius = mesh->boundsRadius() * m.MaxScale();
+                float dist = (centre - v.position).magnitude();
+                if (dist - radius > cull) return;
+                if (!SphereVisible(pn, pd, centre, radius)) return;
+                // A crop beyond its detail distance is drawn in its low-detail shape.
+                if (dist > detail && r->lodMesh() && !r->lodMesh()->triangles.empty()) mesh = r->lodMesh().get();
+                uint32_t b = BatchFor(mesh, r->sharedMaterialPtr().get(), r->receiveShadows, out);
+                DrawBatch& batch = out.batches[b];
+                ++batch.count;
+                batch.distance = std::max(batch.distance, dist);
+                visible_.push_back({r, &m, b});
+            };
+            for (uint32_t c : grid.cellsOf(group)) {
+                const CullGrid::Cell& cell = grid.cell(c);
+                if (cell.members.empty()) continue;
+                if (v.shadowCasters && cell.casters == 0) continue;
+                ++out.consideredCells;
+                if (DistanceToBox(v.position, cell.min, cell.max) > cull) continue;
+                if (!BoxVisible(pn, pd, cell.min, cell.max)) continue;
+                for (uint32_t i : cell.members) visit(i);
+            }
+            for (uint32_t i : grid.largeOf(group)) visit(i);
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Builds a view's DrawList from the live renderers: culls by the camera's
-// culling mask, its per-layer cull distances and the view frustum, and groups
-// what is left by mesh and material so that the GPU draws each group with one
-// instanced call. No allocation once the lists have grown to the scene.
+// culling mask, its per-layer cull distances (crops: the tier's crop
+// distances, with their low-detail shape in the far band) and the view
+// frustum, cells of the cull grid first and then the renderers of the cells
+// left, and groups what is drawn by mesh and material so that the GPU draws
+// each group with one instanced call. No allocation once the lists have
+// grown to the scene.
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/scene/DrawList.h"
@@ -26,6 +29,10 @@ struct DrawView {
 
     // The view of a camera drawing into a target of the given aspect.
     static DrawView Of(const Camera& cam, float aspect);
+    // The sun's view for the shadow map around what the main camera looks
+    // at (the tier's shadow distance, casters within the tier's caster
+    // distance), snapped to whole shadow texels so that edges do not crawl.
+    static DrawView SunShadowOf(const Camera& main, const Vector3& sunDirection);
 };
 
 class DrawListBuilder {
@@ -46,6 +53,7 @@ private:
         uint32_t generation = 0;
     };
     uint32_t BatchFor(const Mesh* mesh, const Material* material, bool receiveShadows, DrawList& out);
+    void GatherRenderers(const DrawView& view, const std::array<Vector3, 6>& n, const std::array<float, 6>& d, DrawList& out);
     void GatherLights(const DrawView& view, DrawList& out);
     void GatherParticles(const DrawView& view, const std::array<Vector3, 6>& n, const std::array<float, 6>& d, DrawList& out);
 

@@ -16,6 +16,11 @@
 //   "cross"     two upright 1 x 1 quads crossed at right angles, seen from both
 //               sides (plants, bushes)
 //   "torus"     ring of outer diameter 1 and tube diameter 0.3 in x-z (tyres)
+//
+// A mesh resource, "Meshes/Plante/wheat_ripe", is assets/Meshes/Plante/
+// wheat_ripe.json: {"positions": [[x, y, z], ...], "colors": [[r, g, b],
+// ...] (one per position, optional), "triangles": [i, j, k, ...]}, corners
+// clockwise seen from the front. Drawn flat-shaded like the primitives.
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -35,6 +40,12 @@ public:
 
     // A shared primitive by name; null for an unknown name.
     static std::shared_ptr<const Mesh> Primitive(std::string_view name);
+    // A primitive, or else a mesh resource by its path (read once, then
+    // shared); null with a log line when it is neither.
+    static std::shared_ptr<const Mesh> Find(std::string_view name);
+    // Builds a mesh from a resource's text; null with the reason in `why`.
+    static std::shared_ptr<Mesh> FromJson(std::string_view text, const std::string& name, std::string* why);
+    static void ClearResourceCache();
     static const std::vector<std::string>& PrimitiveNames();
 
     std::vector<Vector3> vertices;

@@ -14,6 +14,12 @@
 //   "materials"      list of materials (slots); the first one draws
 //   "castShadows"    bool [true]
 //   "receiveShadows" bool [true]
+//   "detail"         "crop": drawn out to the crops' distance of the quality
+//                    tier only, in "lod" beyond the tier's detail distance
+//                    ["normal": out to its layer's cull distance]
+//   "lod"            the low-detail mesh of a crop's far band [none: "mesh"]
+//   "cover"          [r, g, b, height in metres]: what the field's ground
+//                    shows under it, where it is drawn and beyond [none]
 //   "enabled"        bool [true]
 // The object's layer chooses which cameras draw it and its cull distance.
 #include "platform/core/Component.h"
@@ -26,6 +32,8 @@ namespace furrow {
 class Material;
 class Mesh;
 
+enum class RenderDetail { Normal, Crop };
+
 class MeshRenderer final : public Component {
 public:
     MeshRenderer();
@@ -34,10 +42,12 @@ public:
     void Configure(Config& cfg) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnObjectFlagsChanged() override;
 
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-    void SetMesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
-    bool SetMesh(std::string_view primitive);
+    void SetMesh(std::shared_ptr<const Mesh> m);
+    // A primitive or a mesh resource by name (see Mesh::Find).
+    bool SetMesh(std::string_view name);
 
     // The material all users share.
     Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
@@ -53,17 +63,34 @@ public:
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
 
-    bool castShadows = true;
+    bool castShadows() const { return castShadows_; }
+    void SetCastShadows(bool on);
     bool receiveShadows = true;
+
+    RenderDetail detail() const { return detail_; }
+    void SetDetail(RenderDetail d);
+    // A crop's far band mesh (null: the mesh itself).
+    const std::shared_ptr<const Mesh>& lodMesh() const { return lodMesh_; }
+    void SetLodMesh(std::shared_ptr<const Mesh> m) { lodMesh_ = std::move(m); }
+    // The ground's look under it: colour and height (metres); height 0: none.
+    const Color& cover() const { return cover_; }
+    void SetCover(const Color& c);
 
     // The default material of renderers without one: lit, white.
     static const std::shared_ptr<Material>& DefaultMaterial();
 
-    // For the renderer's registry.
+    // For the renderer's registry, the cull grid and the ground cover.
     int registryIndex = -1;
+    int cullIndex = -1;
+    int coverIndex = -1;
 
 private:
+    void RefileGround();
     std::shared_ptr<const Mesh> mesh_;
+    std::shared_ptr<const Mesh> lodMesh_;
+    Color cover_{0, 0, 0, 0};
+    RenderDetail detail_ = RenderDetail::Normal;
+    bool castShadows_ = true;
     std::vector<std::shared_ptr<Material>> materials_;
     bool ownMaterial_ = false;
     Color color_ = Color::white();

@@ -21,6 +21,29 @@ public:
     static int tier() { return tier_; }
     static void SetTier(int t) { tier_ = t < -1 ? -1 : (t > 3 ? 3 : t); }
 
+    // How the sun's shadows are drawn at a tier: the shadow map's size, the
+    // filter's taps per pixel (1: the map's own 2 x 2 comparison, 4: four of
+    // those), how far from the camera objects still cast shadows, and the
+    // distance shadows are drawn out to. The lower tiers draw less.
+    struct Shadows {
+        int mapSize;
+        int taps;
+        float casterDistance;
+        float distance;
+    };
+    static Shadows ShadowsOfTier(int tier);
+    static Shadows shadowQuality() { return ShadowsOfTier(tier_); }
+
+    // How far crops are drawn at a tier: in full detail out to `detail`, as
+    // low-detail shapes out to `draw`; beyond, the field's ground shows the
+    // crop's colour and height.
+    struct Crops {
+        float detail;
+        float draw;
+    };
+    static Crops CropsOfTier(int tier);
+    static Crops crops() { return CropsOfTier(tier_); }
+
     // Sun shadows on or off.
     static bool shadows() { return shadows_; }
     static void SetShadows(bool on) { shadows_ = on; }

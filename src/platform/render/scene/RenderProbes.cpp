@@ -2,6 +2,7 @@
 // cameras that would draw this frame into the window and into pictures.
 #include "platform/core/ScenarioProbes.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/QualitySettings.h"
 #include "platform/render/scene/RenderRegistry.h"
 
 namespace furrow {
@@ -21,4 +22,11 @@ FURROW_PROBE("render.window_cameras", [] { return std::optional<ProbeValue>(Coun
 // render.picture_cameras: enabled cameras drawing into pictures (mirrors, the minimap).
 FURROW_PROBE("render.picture_cameras", [] { return std::optional<ProbeValue>(CountCameras(false)); })
 
+} // namespace furrow
+
+namespace furrow {
+// render.tier: the quality tier the renderer draws at; render.shadows: 1
+// while the sun casts shadows.
+FURROW_PROBE("render.tier", [] { return std::optional<ProbeValue>(static_cast<double>(QualitySettings::tier())); })
+FURROW_PROBE("render.shadows", [] { return std::optional<ProbeValue>(QualitySettings::shadows() ? 1.0 : 0.0); })
 } // namespace furrow

@@ -1,0 +1,47 @@
+// The renderer's class as the automatic quality choice reads it: software
+// rasterisers are the lowest class whatever else the machine has.
+#include "platform/render/scene/QualitySettings.h"
+#include "platform/render/scene/RenderDevice.h"
+#include <gtest/gtest.h>
+
+using namespace furrow;
+
+TEST(RenderDevice, SoftwareRenderersAreTheLowestClass) {
+    struct Case {
+        const char* name;
+        RenderDevice::Class want;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderDevice::kSoftware},
+        {"softpipe", RenderDevice::kSoftware},
+        {"Google SwiftShader", RenderDevice::kSoftware},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", RenderDevice::kSoftware},
+        {"Microsoft Basic Render Driver", RenderDevice::kSoftware},
+        {"GDI Generic", RenderDevice::kSoftware},
+        {"Apple Software Renderer", RenderDevice::kSoftware},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", RenderDevice::kHardware},
+        {"Adreno (TM) 640", RenderDevice::kHardware},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", RenderDevice::kHardware},
+        {"", RenderDevice::kNone},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RenderDevice::ClassOf(c.name), c.want) << c.name;
+    RenderDevice::Set("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(RenderDevice::GetClass(), RenderDevice::kSoftware);
+    EXPECT_EQ(RenderDevice::Name(), "llvmpipe (LLVM 15.0.6, 256 bits)");
+    RenderDevice::Clear();
+    EXPECT_EQ(RenderDevice::GetClass(), RenderDevice::kNone);
+}
+
+// Each tier up draws shadows at least as finely and as far as the one below.
+TEST(ShadowQuality, GrowsWithTheTier) {
+    for (int t = -1; t < 3; ++t) {
+        auto lo = QualitySettings::ShadowsOfTier(t), hi = QualitySettings::ShadowsOfTier(t + 1);
+        SCOPED_TRACE(t);
+        EXPECT_LE(lo.mapSize, hi.mapSize);
+        EXPECT_LE(lo.taps, hi.taps);
+        EXPECT_LE(lo.casterDistance, hi.casterDistance);
+        EXPECT_LE(lo.distance, hi.distance);
+        EXPECT_LE(lo.casterDistance, lo.distance);
+    }
+    EXPECT_LT(QualitySettings::ShadowsOfTier(2).mapSize, QualitySettings::ShadowsOfTier(3).mapSize);
+}
