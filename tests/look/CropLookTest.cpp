@@ -21,8 +21,7 @@ using furrow::test::HaveXvfb;
 namespace {
 
 // The look_crops scenario with these lines after it, in a window.
-std::shared_ptr<Texture2D> Play(const std::string& name, const std::string& lastLines, std::string& log) {
-    (void)name;
+std::shared_ptr<Texture2D> Play(const std::string& lastLines, std::string& log) {
     return furrow::test::PlayScenario("look_crops", "", lastLines, log);
 }
 
@@ -68,8 +67,15 @@ void Describe(const char* name, const CropLook& l) {
                 l.pixels, l.Share(l.golden), l.Share(l.yellow), l.Share(l.green), l.Share(l.pale), l.r, l.g, l.b);
 }
 
+float Luma(const CropLook& l) { return 0.299f * l.r + 0.587f * l.g + 0.114f * l.b; }
+float Saturation(const CropLook& l) {
+    float hi = std::max({l.r, l.g, l.b}), lo = std::min({l.r, l.g, l.b});
+    return hi > 0 ? (hi - lo) / hi : 0.0f;
+}
+
 // How far apart two crops' make-ups are: the shares of golden, yellow,
-// green and pale pixels, summed differences.
+// green and pale pixels, summed differences (yellow four times over: the
+// flowers are small in the picture).
 float Apart(const CropLook& a, const CropLook& b) {
     return std::fabs(a.Share(a.golden) - b.Share(b.golden)) + std::fabs(a.Share(a.yellow) - b.Share(b.yellow)) * 4 +
            std::fabs(a.Share(a.green) - b.Share(b.green)) + std::fabs(a.Share(a.pale) - b.Share(b.pale));
@@ -80,8 +86,8 @@ float Apart(const CropLook& a, const CropLook& b) {
 TEST(Look, TheFourCropsReadApartFromTheirHeadlands) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     std::string westLog, eastLog;
-    auto west = Play("west", "", westLog);
-    auto east = Play("east", "teleport vehicle 0 141 0.5 -8.5 90\nwait 3\n", eastLog);
+    auto west = Play("", westLog);
+    auto east = Play("teleport vehicle 0 141 0.5 -8.5 90\nwait 3\n", eastLog);
     ASSERT_EQ(west->width(), 1280) << westLog;
     ASSERT_EQ(east->width(), 1280) << eastLog;
     // The crop bands at either side of the grass lane ahead, between the
@@ -102,7 +108,10 @@ TEST(Look, TheFourCropsReadApartFromTheirHeadlands) {
     EXPECT_LT(wheat.Share(wheat.green), corn.Share(corn.green) / 2) << "wheat as green as corn";
     EXPECT_GT(corn.Share(corn.green), 0.5f) << "corn is not green";
     EXPECT_LT(corn.Share(corn.yellow), sun.Share(sun.yellow) / 3) << "corn shows flowers like the sunflowers";
-    EXPECT_GT(oat.Share(oat.pale), 0.4f) << "oat is not pale straw";
+    // Oat is the pale one of the two grain crops, whatever the picture's
+    // colour grading: lighter and less coloured than the wheat.
+    EXPECT_GT(Luma(oat), Luma(wheat) + 0.05f) << "oat is not paler than wheat";
+    EXPECT_LT(Saturation(oat), Saturation(wheat) - 0.15f) << "oat is as golden as the wheat";
     EXPECT_LT(oat.Share(oat.golden), wheat.Share(wheat.golden) / 2) << "oat is as golden as the wheat";
     // And no two alike: what each is made of (golden, yellow, green, pale)
     // differs in a good part of the picture.
