@@ -213,9 +213,11 @@ def right_panel():
     ])
     sliders = group("container_sliderpedals", at((1, 0), -150, 110, 300, 200), [
         {"name": "slider_brake", "components": [{"type": "UISlider", "value": 1, "direction": "BottomToTop",
-                                                 "fillColor": RED, **at((0.5, 0.5), -70, 0, 60, 180)}]},
+                                                 "fillColor": RED, **at((0.5, 0.5), -70, 0, 60, 180)},
+                                                machines.slider_pedal()]},
         {"name": "slider_gas", "components": [{"type": "UISlider", "value": 1, "direction": "BottomToTop",
-                                               "fillColor": GREEN, **at((0.5, 0.5), 60, 0, 60, 180)}]},
+                                               "fillColor": GREEN, **at((0.5, 0.5), 60, 0, 60, 180)},
+                                              machines.slider_pedal()]},
     ], active=False)
     work = button("work_button", "BtnWork", at((1, 1), -60, -170, 90, 60), key="hud_work", children=[
         sprite("work_button_sprite0", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
@@ -237,7 +239,7 @@ def right_panel():
         button("btn_get_out", "BtnDriverInOut", at((1, 1), -160, -100, 90, 50), key="hud_get_out"),
         button("BtnPause", "BtnPause", at((1, 1), -260, -100, 70, 50), key="hud_pause", color=BLUE,
                text_color=[1, 1, 1, 1]),
-        work, auto, detach,
+        work, auto, detach, machines.manual_gears(),
         mirror_widget("ui_mirror_r", "RenderTextures/mirror_r", at((1, 1), -MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H)),
     ]
     return panel("Panel_Right", side((1, 0), (1, 1), (-420, 0), (0, 0)), kids, color=[0, 0, 0, 0], hidden=False)
@@ -306,7 +308,8 @@ def hud():
     drag = {"name": "CameraDragArea", "components": [
         {"type": "UISprite", "color": [0, 0, 0, 0], "raycastTarget": True, **stretch()}, {"type": "UIButton"},
         {"type": "InputButton", "onPress": [{"target": IC, "method": "BtnrRestrictPressedCamera"}]}]}
-    kids = [drag, dashboard(), left_panel(), right_panel()] + walking_panels() + point_panels() + tutorial_panels()
+    kids = [drag, dashboard(), left_panel(), right_panel(), machines.steering_wheel()] + walking_panels() + \
+        point_panels() + tutorial_panels()
     kids.append({"name": "Covers", "components": [{"type": "UIRoot", "sortingOrder": 20}], "children": [
         {"name": "black_transition", "active": False,
          "components": [{"type": "UISprite", "color": [0, 0, 0, 1], "alpha": 0, **stretch()}]},
@@ -386,6 +389,7 @@ def controller():
         "sound_watersplash": "GameplaySounds/sound_watersplash",
         "sound_engine_start_fail": "GameplaySounds/sound_engine_start_fail",
     }
+    fields.update(machines.controller_fields(h, r))
     return {"name": "MainGameplay", "components": [fields]}
 
 

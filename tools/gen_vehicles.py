@@ -104,6 +104,7 @@ def dust(name, pos):
 # acceleration (m/s^2) asks, well inside what tips the tallest of them; slow
 # (a junction at 20 km/h) the full lock stays.
 CORNERING_LIMIT = 4.5
+CLUTCH_RELEASE = 1.6
 
 
 # ------------------------------------------------------------ animations
@@ -564,9 +565,12 @@ def build(d):
          "frontBrakeTorque": r(brake * 1.1), "rearBrakeTorque": r(brake * 0.9),
          "frontHandbrakeTorque": 0, "rearHandbrakeTorque": r(brake * 1.5),
          "frontSuspensionTravel": r(d.travel), "rearSuspensionTravel": r(d.travel)},
-        {"type": "VehicleController", "vehicle": root, "manual": d.manual, "realmode": False,
+        # Every vehicle has the real mode's clutch, gears and starter; the
+        # clutch comes up over CLUTCH_RELEASE seconds when the pedal is let go.
+        {"type": "VehicleController", "vehicle": root, "manual": d.manual, "realmode": True,
          "throttleResponseTime": d.throttle_response, "throttleReleaseTime": 0.3,
-         "brakeResponseTime": 0.2, "brakeReleaseTime": 0.2, "corneringLimit": CORNERING_LIMIT},
+         "brakeResponseTime": 0.2, "brakeReleaseTime": 0.2, "clutchReleaseTime": CLUTCH_RELEASE,
+         "corneringLimit": CORNERING_LIMIT},
         {"type": "SoundController", "interiorIntensity": 0.45, "exteriorIntensity": 1.0,
          "minPitch": d.min_pitch, "maxPitch": d.max_pitch},
         {"type": "CarDynamics", "skidThreshold": 0.3},

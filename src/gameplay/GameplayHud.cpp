@@ -5,6 +5,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
+#include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/RenderTexture.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace furrow {
 
@@ -46,6 +48,8 @@ void GameplayHud::Configure(Config& cfg) {
     Parts::Read(cfg, "ui_steering_wheel", ui_steering_wheel);
     cfg.Read("container_normalpedals", container_normalpedals);
     cfg.Read("container_sliderpedals", container_sliderpedals);
+    cfg.Read("container_manualgears", container_manualgears);
+    cfg.Read("val_gear", val_gear);
     cfg.Read("ui_mirror_left", ui_mirror_left);
     cfg.Read("ui_mirror_right", ui_mirror_right);
     cfg.Read("ui_mirror_l", ui_mirror_l);
@@ -236,6 +240,9 @@ void GameplayHud::ShowFieldPrice(int price) { SetLabel(val_unlock_farm_price.get
 void GameplayHud::ShowWheel(bool on) { Parts::ShowWheel(ui_steering_wheel, on); }
 
 void GameplayHud::ShowSteering(int mode, bool wheelReady) {
+    // The wheel shows in the wheel mode only, the gear buttons in the real one.
+    if (mode != 2) Parts::ShowWheel(ui_steering_wheel, false);
+    Parts::SetActive(container_manualgears, mode == 3);
     switch (mode) {
     case 0:
     case 1:
@@ -252,6 +259,16 @@ void GameplayHud::ShowSteering(int mode, bool wheelReady) {
     default:
         break;
     }
+}
+
+void GameplayHud::WriteGear(const VehicleController* a) {
+    const Drivetrain* d = a ? a->drivetrain() : nullptr;
+    UILabel* l = val_gear.get();
+    if (!d || !l) return;
+    const int g = d->gear();
+    if (g == shown_gear_) return;
+    shown_gear_ = g;
+    l->SetText(g == 0 ? "R" : (g == 1 ? "N" : std::to_string(g - 1)));
 }
 
 void GameplayHud::ShowPedals(bool sliders) {

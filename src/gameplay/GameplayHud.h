@@ -46,6 +46,8 @@ public:
     Ref<GameObject> Container_SteeringButtons;
     Ref<UISteeringWheel> ui_steering_wheel;
     Ref<GameObject> container_normalpedals, container_sliderpedals;
+    Ref<GameObject> container_manualgears;  // gear up and down of the real mode
+    Ref<UILabel> val_gear;                  // the gear in: R, N, 1, 2, ...
     // ---- Mirrors ----
     std::shared_ptr<RenderTexture> mirror_l, mirror_r, mirror_l_hd, mirror_r_hd;
     std::shared_ptr<Material> mat_mirror_l, mat_mirror_r;
@@ -70,6 +72,8 @@ public:
     void WriteClock(float hour);
     // The speed in the chosen unit, eased towards the vehicle's.
     void WriteSpeed(const VehicleController* a, float deltaTime);
+    // The gear in, on the manual gearbox's label.
+    void WriteGear(const VehicleController* a);
     void WriteFuel(const Vehicle* v);
     // The combine's tank, the field job, or a grain trailer's load.
     void WriteWorkProgress(const Vehicle* v);
@@ -111,6 +115,7 @@ private:
 
     int shown_money_ = -1;    // money last written into the money label
     int shown_speed_ = -1;    // speed last written into the speed label
+    int shown_gear_ = -1;     // gear last written into the gear label
     int shown_fuel_ = -1;     // fuel percent last written
     int shown_work_ = -1;     // work percent last written
     int shown_minutes_ = -1;  // clock minute last written

@@ -27,6 +27,8 @@ const InputController::Entry kHandlers[] = {
     {"BtnrRestrictPressedCamera", &InputController::BtnrRestrictPressedCamera, InputController::Table::Driving},
     {"BtnEngine", &InputController::BtnEngine, InputController::Table::Driving},
     {"BtnAutoGearSwitch", &InputController::BtnAutoGearSwitch, InputController::Table::Driving},
+    {"BtnGearUp", &InputController::BtnGearUp, InputController::Table::Driving},
+    {"BtnGearDown", &InputController::BtnGearDown, InputController::Table::Driving},
     {"BtnMirrors", &InputController::BtnMirrors, InputController::Table::Driving},
     {"BtnMinimapZoom", &InputController::BtnMinimapZoom, InputController::Table::Driving},
     {"BtnDetachMachinery", &InputController::BtnDetachMachinery, InputController::Table::Driving},
@@ -168,6 +170,15 @@ void InputController::BtnAutoGearSwitch(bool isDown) {
     Drivetrain* dt = a ? a->drivetrain() : nullptr;
     bool inReverse = dt && dt->gear() == 0;
     main->AutoGearSwitch(inReverse ? 1 : -1);
+}
+
+// The manual gearbox of the real steering mode.
+void InputController::BtnGearUp(bool isDown) {
+    if (!isDown && main) main->GearUp();
+}
+
+void InputController::BtnGearDown(bool isDown) {
+    if (!isDown && main) main->GearDown();
 }
 
 void InputController::BtnMirrors(bool isDown) {

@@ -46,6 +46,8 @@ public:
     void BtnrRestrictPressedCamera(bool isDown);
     void BtnEngine(bool isDown);
     void BtnAutoGearSwitch(bool isDown);
+    void BtnGearUp(bool isDown);
+    void BtnGearDown(bool isDown);
     void BtnMirrors(bool isDown);
     void BtnMinimapZoom(bool isDown);
     void BtnDetachMachinery(bool isDown);

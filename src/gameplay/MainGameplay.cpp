@@ -299,6 +299,7 @@ void MainGameplay::Update() {
     if (Input::GetKeyUp(Key::A)) a->steer = 0;
     if (Input::GetKeyDown(Key::D)) a->steer = 1;
     if (Input::GetKeyUp(Key::D)) a->steer = 0;
+    actions_.GearsAndClutchKeys();
 }
 
 void MainGameplay::LateUpdate() {
@@ -318,6 +319,7 @@ void MainGameplay::RunFrameSteps() {
     CloudsFollowCamera();
     hud.WriteClock(Parts::Hour(weather_controller, Level::GetGameTime()));  // 8
     hud.WriteSpeed(CurrentAdapter(), Time::deltaTime);             // 9
+    hud.WriteGear(CurrentAdapter());
     hud.WriteFuel(v);                                              // 10
     hud.WriteWorkProgress(v);                                      // 11
     FadeCoverOut();                                                // 12
@@ -336,6 +338,7 @@ void MainGameplay::ShowWheelAfterDelay() {
     if (swheel_set || Time::time - last_update_swheel <= 2.0f) return;
     if (Level::GetDrivingMode() == 2) hud.ShowWheel(true);
     swheel_set = true;
+    hud.ShowSteering(Level::GetDrivingMode(), swheel_set);  // the wheel takes a finger from now on
 }
 
 void MainGameplay::CloudsFollowCamera() {

@@ -187,6 +187,8 @@ public:
     void DrivingModeSet() { actions_.DrivingModeSet(); }
     void PlayerGetOut() { actions_.PlayerGetOut(); }
     void PlayerGetIn() { actions_.PlayerGetIn(); }
+    void GearUp() { actions_.GearUp(); }
+    void GearDown() { actions_.GearDown(); }
     void SliderGas() { actions_.SliderGas(); }
     void SliderBrake() { actions_.SliderBrake(); }
     void Joystick_Driver(const Vector2& delta) { actions_.Joystick_Driver(delta); }

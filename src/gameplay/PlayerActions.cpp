@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UISlider.h"
 #include "platform/vehiclephysics/Drivetrain.h"
@@ -175,6 +176,29 @@ void PlayerActions::DrivingModeSet() {
     if (Level::GetDrivingMode() == 2) g_.hud.ShowWheel(false);
     Parts::Hide(g_.Panel_DrivingMode, true);
     g_.HideMainPanels(true);
+}
+
+void PlayerActions::GearUp() {
+    if (VehicleController* a = g_.CurrentAdapter()) a->ManualUp();
+}
+
+void PlayerActions::GearDown() {
+    if (VehicleController* a = g_.CurrentAdapter()) a->ManualDown();
+}
+
+void PlayerActions::GearsAndClutchKeys() {
+    VehicleController* a = g_.CurrentAdapter();
+    if (!a) return;
+    if (Input::GetKeyDown(Key::E) || Input::GetButtonDown("GearUp")) GearUp();
+    if (Input::GetKeyDown(Key::Q) || Input::GetButtonDown("GearDown")) GearDown();
+    const bool down = Input::GetKeyDown(Key::C) || Input::GetButtonDown("Clutch");
+    const bool up = Input::GetKeyUp(Key::C) || Input::GetButtonUp("Clutch");
+    if (down) {
+        a->clutch = 1;
+        if (Vehicle* v = g_.CurrentVehicle()) v->CruiseControl(false);
+    } else if (up && !Input::GetKey(Key::C) && !Input::GetButton("Clutch")) {
+        a->clutch = 0;
+    }
 }
 
 // ---------------------------------------------------------------- walking

@@ -34,6 +34,12 @@ public:
     void SliderBrake();
     void Joystick_Driver(const Vector2& delta);
     void Joystick_Camera(const Vector2& delta);
+    // The manual gearbox: a gear up or down, and the keys and the pad's
+    // buttons for them and for the clutch (E up, Q down, C the clutch; the
+    // pad's shoulders and left stick).
+    void GearUp();
+    void GearDown();
+    void GearsAndClutchKeys();
 
     // ---- Frame steps ----
     void ShiftToForwardOnceModeChosen();

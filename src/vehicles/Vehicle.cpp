@@ -391,6 +391,7 @@ void Vehicle::LateUpdate() {
     lights_.FollowBrake();        // 2
     lights_.FollowReverseGear();  // 3
     BurnFuel();                   // 4
+    NoticeStall();
     lights_.UpdateIndicators();   // 5
     UpdateExhaust();              // 6
     lights_.CancelAfterTurn();    // 7
@@ -433,6 +434,20 @@ void Vehicle::BurnFuel() {
         Headlights(0);
     }
     last_update_fuel = now;
+}
+
+// An engine that stalled (the real mode's gearbox, dragged below its
+// stalling speed) is off: it falls silent and waits for the player to start
+// it again.
+void Vehicle::NoticeStall() {
+    if (!engine_on) return;
+    VehicleController* vc = vehicleController.get();
+    const Drivetrain* d = vc ? vc->drivetrain() : nullptr;
+    if (!d || d->engineRunning() || d->starterEngaged() || vc->start_engine) return;
+    engine_on = false;
+    SetEngineSounds(false);
+    P::Play(stop_engine);
+    Log::Debug("vehicle {}: the engine stalled", veh_id);
 }
 
 void Vehicle::UpdateExhaust() {

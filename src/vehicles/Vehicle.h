@@ -216,6 +216,7 @@ private:
     void PlaceSplash(const Prefab* prefab, const Vector3& pos, const Quaternion& rot);
     void UpdateDust();
     void WipeInRain();
+    void NoticeStall();
     void UpdateCombine();
     void BurnFuel();
     void UpdateExhaust();

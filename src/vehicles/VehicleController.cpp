@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "save/Level.h"
+#include <algorithm>
 #include "session/Session.h"
 #include "vehicles/AutoDrive.h"
 #include "vehicles/Vehicle.h"
@@ -52,36 +53,76 @@ void VehicleController::GearReverse() {
     gear_to_change = 0;
 }
 
+// A gear up or down from the one going in: the gear a request not yet
+// handed over asks for, the one a shift under way puts in, else the gear in
+// (so two quick presses shift two gears).
+int VehicleController::GearGoingIn() const {
+    const Drivetrain* d = drivetrain();
+    if (!d) return 1;
+    return changed_gear ? d->nextGear() : gear_to_change;
+}
+
 void VehicleController::ManualUp() {
     Drivetrain* d = drivetrain();
-    if (!d || d->gear() + 1 >= d->gearCount()) return;
+    const int g = GearGoingIn();
+    if (!d || g + 1 >= d->gearCount()) return;
     changed_gear = false;
-    gear_to_change = d->gear() + 1;
+    gear_to_change = g + 1;
 }
 
 void VehicleController::ManualDown() {
     Drivetrain* d = drivetrain();
-    if (!d || d->gear() - 1 < 0) return;
+    const int g = GearGoingIn();
+    if (!d || g - 1 < 0) return;
     changed_gear = false;
-    gear_to_change = d->gear() - 1;
+    gear_to_change = g - 1;
 }
 
 void VehicleController::GetInput(float& throttleInput, float& brakeInput, float& steerInput, float& handbrakeInput,
                                  float& clutchInput, bool& startEngineInput, int& targetGear) {
     Drivetrain* d = drivetrain();
     const int mode = Level::GetDrivingMode();
+    // The real mode of a vehicle built for it: the clutch pedal, the gears
+    // and the starter are the player's.
+    const bool real = InRealMode();
+    // Into the real mode at a standstill: the gearbox in neutral, so that
+    // the engine does not stall against a gear the automatic put in.
+    if (real && !wasReal_ && vehicleSpeed < 1) {
+        changed_gear = false;
+        gear_to_change = 1;
+    }
+    wasReal_ = real;
     clutchInput = mode == 3 ? clutch : 0.0f;
-    startEngineInput = realmode ? start_engine : false;
+    // A start request ends once the engine runs.
+    if (start_engine && d && d->engineRunning() && !d->starterEngaged()) start_engine = false;
+    // (Outside the real mode an engine still off from a stall starts too.)
+    startEngineInput = real || (d && !d->engineRunning()) ? start_engine : false;
 
-    if (drivingMode == 0 || drivingMode == 3) {
+    // Steering: tilt (on a device that has a tilt sensor; without one, as on
+    // a desktop, the keys and the pad's stick steer in the tilt modes), and in
+    // every mode the keys A and D and the stick take over while they are held.
+    const Vehicle* self = vehicle.get();
+    const bool driven = self && self->IsDriven();
+    const float hand = driven ? Input::GetAxis("Horizontal") : 0.0f;
+    if ((drivingMode == 0 || drivingMode == 3) && Input::hasTiltSensor()) {
         // Tilt steers less the faster the vehicle goes: half at 200.
         float s = (1.0f + vehicleSpeed / -400.0f) * (Input::acceleration().x * steerSensitivity);
         steer = s;
+    } else if (drivingMode == 0 || drivingMode == 3) {
+        steer = hand;
+    }
+    if (hand != 0) {
+        steer = hand;
+        handSteering_ = true;
+    } else if (handSteering_) {
+        steer = 0;  // let go of the keys or the stick: straight on
+        handSteering_ = false;
     }
     steerInput = steer;
 
-    throttleInput = gas;
-    brakeInput = brakeValue;
+    // The pad's triggers press the pedals as far as they are pulled.
+    throttleInput = driven ? std::max(gas, Input::GetAxis("Gas")) : gas;
+    brakeInput = driven ? std::max(brakeValue, Input::GetAxis("Brake")) : brakeValue;
     handbrakeInput = handbrakeValue;
 
     // Driving itself: the path follower holds the wheel and the pedals, in a
@@ -102,7 +143,7 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
         targetGear = gear_to_change;
         changed_gear = true;
     } else {
-        targetGear = realmode && !busy ? gear_to_change : current;
+        targetGear = real && !busy ? gear_to_change : current;
     }
 
     if (!Session::paused) {
@@ -113,12 +154,14 @@ void VehicleController::GetInput(float& throttleInput, float& brakeInput, float&
         if (mph == 1) vehicleSpeed *= kDisplayMphPerKmh;
     }
 
-    const Vehicle* v = vehicle.get();
-    const bool cruising = v && v->cruiseControl;
-    if (!manual && vehicleSpeed < 5 && gas > 0.1f && targetGear != 2 && gear_to_change != 0 && !cruising)
+    const bool cruising = self && self->cruiseControl;
+    if (!manual && !real && vehicleSpeed < 5 && throttleInput > 0.1f && targetGear != 2 && gear_to_change != 0 &&
+        !cruising)
         targetGear = 2;
     if (pilot && current < 2 && !busy) targetGear = 2;
 }
+
+bool VehicleController::InRealMode() const { return realmode && Level::GetDrivingMode() == 3; }
 
 AutoDrive* VehicleController::AutoPilot() const {
     const Vehicle* v = vehicle.get();

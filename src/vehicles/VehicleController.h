@@ -48,6 +48,7 @@ public:
     void GearReverse();
     void ManualUp();
     void ManualDown();
+    int GearGoingIn() const;
 
     // The per-frame input query of the car controller.
     void GetInput(float& throttleInput, float& brakeInput, float& steerInput, float& handbrakeInput,
@@ -55,9 +56,17 @@ public:
 
     // The path follower while the vehicle drives itself, else null.
     AutoDrive* AutoPilot() const;
+    // In the real steering mode with a vehicle built for it (`realmode`): the
+    // gear requests repeat every frame, the start requests reach the starter
+    // and no first gear goes in by itself.
+    bool InRealMode() const;
 
     void Configure(Config& cfg) override;
     void Awake() override;
+
+private:
+    bool handSteering_ = false;  // the keys or the stick steered last frame
+    bool wasReal_ = false;       // in the real mode last frame
 };
 
 } // namespace furrow

@@ -29,7 +29,7 @@ const char* const kDrivingHandlers[] = {
     "BtnSeedTypeSunflower", "BtnSeedTypeOat", "BtnCamera", "BtnLightsSwitch", "BtnBlinkLeft", "BtnBlinkRight",
     "BtnHandbrake", "BtnDriverInOut", "BtnPause", "BtnAutoDrive", "BtnWork", "BtnRefill", "BtnCloseAnimalsPanel",
     "BtnCloseTutorials", "BtnUnlockCurrentFarm", "BtnDrivingMode0", "BtnDrivingMode1", "BtnDrivingMode2",
-    "BtnDrivingMode3",
+    "BtnDrivingMode3", "BtnGearUp", "BtnGearDown",
 };
 const char* const kPauseHandlers[] = {
     "PauseBtnResume", "PauseBtnMain", "PauseBtnVehicles", "PauseBtnRescue", "PauseBtnMap", "PauseBtnStats",

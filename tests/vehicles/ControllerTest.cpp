@@ -53,9 +53,14 @@ TEST_F(Adapter_, PassesTheDriversInputs) {
     EXPECT_FALSE(q.start) << "the start request counts only with realmode";
     Level::SetDrivingMode(3);
     a->realmode = true;
+    Gearbox(*v).StopEngine();  // stalled: a request turns the starter
+    a->start_engine = true;
     q = Ask();
     EXPECT_FLOAT_EQ(q.clutch, 1);
     EXPECT_TRUE(q.start);
+    Gearbox(*v).StartEngineImmediate();
+    EXPECT_FALSE(Ask().start) << "the request ends once the engine runs";
+    EXPECT_FALSE(a->start_engine);
 }
 
 TEST_F(Adapter_, SteeringModesSetTheSmoothing) {
@@ -98,7 +103,12 @@ TEST_F(Adapter_, GearRequestIsPassedOnce) {
     EXPECT_TRUE(a->changed_gear);
     EXPECT_EQ(Ask().gear, Gearbox(*v).gear()) << "afterwards the gearbox's own gear stands";
     a->realmode = true;
-    EXPECT_EQ(Ask().gear, 0) << "realmode repeats the request every frame";
+    EXPECT_EQ(Ask().gear, Gearbox(*v).gear()) << "outside the real mode the automatic shifts as it will";
+    Level::SetDrivingMode(3);
+    EXPECT_EQ(Ask().gear, 1) << "into the real mode at a standstill: neutral";
+    a->GearReverse();
+    EXPECT_EQ(Ask().gear, 0);
+    EXPECT_EQ(Ask().gear, 0) << "in the real mode realmode repeats the request every frame";
 }
 
 TEST_F(Adapter_, GasAtAStandstillEngagesFirstGear) {

@@ -26,6 +26,7 @@ const PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_START, "Pause"}, {SDL_CONTROLLER_BUTTON_BACK, "Horn"},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "GearDown"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "GearUp"},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "MinimapZoom"}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Handbrake"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Clutch"},
 };
 
 const PadButton kNavButtons[] = {
@@ -52,6 +53,8 @@ bool Button(const SdlInput::PadState& pad, SDL_GameControllerButton b) {
 SdlInput::SdlInput() {
     pointers_.reserve(16);
     touches_.reserve(16);
+    // The desktop reads no tilt sensor: tilt steering takes the keys and the pad.
+    Input::SetTiltSensor(false);
     OpenPads();
 }
 

@@ -99,6 +99,11 @@ const Touch& Input::GetTouch(int i) { return S().touches[static_cast<size_t>(i)]
 void Input::SetTouches(const std::vector<Touch>& t) { S().touches = t; }
 Vector3 Input::acceleration() { return S().accel; }
 void Input::SetAcceleration(const Vector3& a) { S().accel = a; }
+namespace {
+bool g_tiltSensor = true;
+}
+bool Input::hasTiltSensor() { return g_tiltSensor; }
+void Input::SetTiltSensor(bool present) { g_tiltSensor = present; }
 int Input::screenWidth() { return S().width; }
 int Input::screenHeight() { return S().height; }
 void Input::SetScreenSize(int w, int h) { S().width = w; S().height = h; }

@@ -58,6 +58,10 @@ public:
     // Device acceleration in g (x: tilt to the right is positive).
     static Vector3 acceleration();
     static void SetAcceleration(const Vector3& a);
+    // Whether the device has a tilt sensor at all (a phone has, a desktop
+    // has not). A property of the device: Reset leaves it as it is.
+    static bool hasTiltSensor();
+    static void SetTiltSensor(bool present);
 
     // Screen size in pixels, for layout and touch mapping.
     static int screenWidth();

@@ -79,7 +79,7 @@ void CarController::Update() {
     throttle_ = Follow(throttle_, throttleTarget_, throttleResponseTime, throttleReleaseTime, dt);
     brake_ = Follow(brake_, brakeTarget_, brakeResponseTime, brakeReleaseTime, dt);
     handbrake_ = Mathf::Clamp01(hand);
-    clutchInput_ = Mathf::Clamp01(clutch);
+    clutchInput_ = Follow(clutchInput_, Mathf::Clamp01(clutch), 0, clutchReleaseTime, dt);
     if (!d) return;
     d->clutchPedal = clutchInput_;
     d->SetStarter(start);
@@ -150,6 +150,7 @@ void CarController::Configure(Config& c) {
     c.Read("throttleReleaseTime", throttleReleaseTime);
     c.Read("brakeResponseTime", brakeResponseTime);
     c.Read("brakeReleaseTime", brakeReleaseTime);
+    c.Read("clutchReleaseTime", clutchReleaseTime);
     c.Read("corneringLimit", corneringLimit);
     if (!(corneringLimit >= 0 && corneringLimit <= 100)) c.Error("corneringLimit: expected 0 to 100 m/s^2");
 }

@@ -27,6 +27,9 @@ public:
     float throttleReleaseTime = 0;
     float brakeResponseTime = 0;
     float brakeReleaseTime = 0;
+    // The clutch pedal goes down at once and comes up over this time (s):
+    // letting it go feeds the drive in.
+    float clutchReleaseTime = 0;
     // Road feel: at speed the steering turns the wheels no further than a
     // turn with this sideways acceleration (m/s^2) needs, so full lock at
     // top speed is a firm curve, not a roll-over; slow, the full lock stays.
@@ -52,7 +55,8 @@ public:
     void FixedUpdate() final;
     void OnDisable() override;
 
-    // Content fields: the six response and release times, corneringLimit.
+    // Content fields: the six response and release times, clutchReleaseTime,
+    // corneringLimit.
     void Configure(Config& c) override;
 
 protected:

@@ -45,6 +45,8 @@ public:
     int gear() const { return gear_; }
     int gearCount() const { return static_cast<int>(gearRatios.size()); }
     bool shifting() const { return shiftTimer_ > 0; }
+    // The gear going in while shifting, else the gear in.
+    int nextGear() const { return shifting() ? pendingGear_ : gear_; }
     // Puts a gear in (over shiftTime; out-of-range gears are ignored).
     void Shift(int gear);
     // Puts the gear in at once, without a shift pause.
