@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the world of map 0: assets/Maps/Map0.json (ground, roads, farm yard,
 village, yards, fuel station, animal market, the spawn, purchase, rescue and
-animal points, the farm-level buildings, the traffic spawners, the fields
+animal points, the farm-level buildings, the traffic prefab, the fields
 prefab and the minimap's flat copy of the map on the marker plane) and
 assets/Scenes/Map0_B.json (the detail layer: trees, street lamps, bushes and
 rocks). It takes where the fields, service points and water are from
@@ -20,13 +20,10 @@ import random
 import gen_map0_fields
 import map0_decor
 import map0_livestock
+import map0_roads
 import map0_surfaces
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
-
-HALF = 1000.0          # half the map's edge
-ROAD_W = 8.0           # two lanes
-RING = 600.0           # half edge of the ring road's square
-ROAD_X = -100.0        # the main north-south road, west of the farm yard
+from map0_roads import HALF, RING, ROAD_W, ROAD_X, VILLAGE, YARD_GATE_Z
 # Flat things on the ground keep a few centimetres apart so that they do not
 # flicker against each other far away: grass at 0, the yard's gravel up to
 # 0.03, roads 0.02 to 0.06 (their tops clear of the gravel), road paint above.
@@ -34,10 +31,12 @@ ROAD_Y = 0.04          # centre of a road's slab
 ROAD_H = 0.04
 ROAD_TOP = ROAD_Y + ROAD_H / 2
 PAD_TOP = 0.03
+PAVEMENT_H = 0.12      # a kerb's height above the grass
 
 # Strong, flat colours.
 GRASS = "#5d9b3a"
 ROAD = "#3b3b3f"
+PAVEMENT = "#b9b5aa"
 LINE = "#f2f2f2"
 YARD = "#bcaa84"
 BARN = "#b3261e"
@@ -103,11 +102,10 @@ ANIMALS = POINTS["AnimalsPoint"]
 # points fill its middle (x -62..-14, z -60..4), the purchase points stand
 # along its east side (x 18) and the rescue points south of it; the open
 # ground east of the start points (x -8..10) is kept free for parking.
-YARD_MIN = (-75.0, -95.0)
+# The road from the main road comes in at YARD_GATE_Z, on the west side.
+YARD_MIN = (map0_roads.YARD_WEST, -95.0)
 YARD_MAX = (30.0, 45.0)
-YARD_GATE_Z = -25.0        # the road from the main road comes in here, on the west side
 FARM_LEVEL_AT = (-6.0, 30.0)  # the stable of the farm level, on the north side
-VILLAGE = (-300.0, 250.0)  # centre of the village junction
 
 N_START = 25
 N_PURCHASE = 4
@@ -141,34 +139,29 @@ def road(name, a, b, width=ROAD_W):
 
 
 def road_segments():
-    """Every stretch of road: (name, from, to, width)."""
-    c = RING
-    ring = [(-c, -c), (c, -c), (c, c), (-c, c)]
-    segs = []
-    for i in range(4):
-        segs.append(("Ring%d" % i, ring[i], ring[(i + 1) % 4], ROAD_W + 2))  # the faster stretch
-    # Cross roads through the middle, from ring to ring.
-    segs.append(("MainNS", (ROAD_X, -c), (ROAD_X, c), ROAD_W))
-    segs.append(("MainEW", (-c, 120.0), (c, 120.0), ROAD_W))
-    # Spurs to the service points and yards.
-    segs.append(("ToSell0", (ROAD_X, SELL[0][1]), (SELL[0][0] - 6, SELL[0][1]), ROAD_W))
-    segs.append(("ToSell1", (SELL[1][0], 120.0), (SELL[1][0], SELL[1][1] + 6), ROAD_W))
-    segs.append(("ToWoodSell", (ROAD_X, WOOD_SELL[1]), (WOOD_SELL[0] + 6, WOOD_SELL[1]), ROAD_W))
-    segs.append(("ToWoodYard", (-c, WOOD_YARD[1]), (WOOD_YARD[0] - 6, WOOD_YARD[1]), ROAD_W))
-    segs.append(("ToHayYard", (HAY_YARD[0], 120.0), (HAY_YARD[0], HAY_YARD[1] - 6), ROAD_W))
-    segs.append(("ToFuel", (ROAD_X, FUEL_POINT[1]), (FUEL_POINT[0] - 5, FUEL_POINT[1]), ROAD_W))
-    segs.append(("ToAnimals", (ANIMALS[0], 120.0), (ANIMALS[0], ANIMALS[1] - 6), ROAD_W))
-    segs.append(("ToYard", (ROAD_X, YARD_GATE_Z), (YARD_MIN[0] + 2, YARD_GATE_Z), ROAD_W))
-    # Village streets around the junction.
-    vx, vz = VILLAGE
-    segs.append(("VillageN", (vx, 120.0), (vx, c), ROAD_W))
-    segs.append(("VillageE", (vx, vz), (vx + 200, vz), ROAD_W))
-    segs.append(("VillageW", (vx - 200, vz), (vx, vz), ROAD_W))
-    return segs
+    """Every stretch of road: (name, from, to, width), from the roads' one
+    description (tools/map0_roads.py), which the traffic graph is laid on too."""
+    return [rd.segment() for rd in map0_roads.roads(POINTS)]
+
+
+def disc(name, centre, radius):
+    """A round patch of road (a turning circle, a junction's corners): its
+    top a centimetre under the slabs', so that their paint stays on top."""
+    return box(name, (centre[0], ROAD_Y - 0.005, centre[1]), (2 * radius, ROAD_H - 0.01, 2 * radius), ROAD,
+               mesh="cylinder", layer=11)
+
+
+def pavement(name, a, b):
+    length, yaw, (mx, mz) = span(a, b)
+    return box(name, (mx, PAVEMENT_H / 2, mz), (map0_roads.PAVEMENT_W, PAVEMENT_H, length), PAVEMENT,
+               rot=(0, yaw, 0), layer=11)
 
 
 def road_network():
-    return group("Roads", [road(n, a, b, w) for n, a, b, w in road_segments()], layer=11)
+    ch = [road(n, a, b, w) for n, a, b, w in road_segments()]
+    ch += [disc(n, c, rad) for n, c, rad in map0_roads.pads(POINTS) + map0_roads.junction_pads(POINTS)]
+    ch += [pavement(n, a, b) for n, a, b in map0_roads.pavements(POINTS)]
+    return group("Roads", ch, layer=11)
 
 
 def barn(name, pos, size, color=BARN, yaw=0.0):
@@ -392,6 +385,11 @@ def minimap_layer():
         length, yaw, (mx, mz) = span(a, b)
         ww = w * 1.6
         ch.append(flat("Road_" + name, mx, mz, ww, length + ww, MM_ROAD, lift=0.2, yaw=yaw))
+    for name, (px, pz), rad in map0_roads.pads(POINTS):
+        e = flat("Road_" + name, px, pz, rad * 2.4, rad * 2.4, MM_ROAD, lift=0.2)
+        e["components"][0]["mesh"] = "cylinder"
+        e["scale"][1] = 0.05
+        ch.append(e)
     for i, (wx, wz, sx, sz) in enumerate(WATER):
         ch.append(flat("Water%d" % i, wx, wz, sx, sz, MM_WATER, lift=0.1))
     # The service points as round signs in their own colours, white-rimmed.
@@ -429,10 +427,10 @@ def building_footprints(root):
             for i, (_, x, z, w, d, yaw) in enumerate(out)]
 
 
-def traffic_spawners():
-    return [{"name": "AI_Traffic", "components": [{"type": "AI_Traffic"}]},
-            {"name": "AI_TrafficBike", "components": [{"type": "AI_TrafficBikes"}]},
-            {"name": "AI_TrafficHumans", "components": [{"type": "AI_TrafficHumans"}]}]
+def traffic():
+    """The road graph, the traffic's triggers and walks, the pool and the
+    spawners: the prefab tools/gen_map0_traffic.py lays on the same roads."""
+    return {"prefab": "Maps/Map0_traffic"}
 
 
 def ground():
@@ -464,7 +462,7 @@ def build_map():
     children = [ground(), road_network(), farm_yard(), spawn_points(), purchase_points(), rescue_points(),
                 animal_points(), farm_levels(), village(), yards(), railway(),
                 {"prefab": "Maps/Map0_fields"}]
-    children += traffic_spawners()
+    children.append(traffic())
     children += map0_decor.decor()
     mm = minimap_layer()
     mm["children"] += building_footprints({"children": children})
@@ -484,6 +482,9 @@ def on_road(x, z):
             return True
     if abs(z - 420) < 10:
         return True
+    for _, (px, pz), rad in map0_roads.pads(POINTS):
+        if math.hypot(x - px, z - pz) < rad + 8:
+            return True
     if YARD_MIN[0] - 35 < x < YARD_MAX[0] + 30 and YARD_MIN[1] - 45 < z < YARD_MAX[1] + 15:
         return True
     for fx0, fz0, fx1, fz1 in FIELDS:

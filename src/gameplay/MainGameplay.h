@@ -147,7 +147,7 @@ public:
     void DeviceRange();
     void WeatherTime();
     std::string Clock24() const;
-    bool IsNight() const;
+    bool IsNight() const override;
     bool IsRaining() const override;
 
     // ---- Panels and steering widgets ----

@@ -80,6 +80,8 @@ public:
     // ---- The world ----
     virtual Map* CurrentMap() const = 0;
     virtual bool IsRaining() const = 0;
+    // Night by the day-night cycle's hour (lights on).
+    virtual bool IsNight() const = 0;
     // The painter of worked ground in the scene, or null.
     virtual BasicPainting* Painter() const = 0;
 

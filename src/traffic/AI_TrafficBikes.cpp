@@ -1,10 +1,22 @@
 #include "traffic/AI_TrafficBikes.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "session/Session.h"
+#include "traffic/AI_Bike.h"
+#include "traffic/TrafficPool.h"
+#include "traffic/Waypoint.h"
 
 namespace furrow {
 
 FURROW_COMPONENT(AI_TrafficBikes)
+
+namespace {
+const std::vector<std::string>& BikeNames() {
+    static const std::vector<std::string> names = traffic::TemplateNames("bike", 3);
+    return names;
+}
+} // namespace
 
 void AI_TrafficBikes::Go(Session* m, GameObject* playerObject, float minDist, float maxDist, int bikes) {
     main = m;
@@ -12,11 +24,27 @@ void AI_TrafficBikes::Go(Session* m, GameObject* playerObject, float minDist, fl
     minimumDistance = minDist;
     maximumDistance = maxDist;
     maxBikes = bikes;
-    go_called = true;
+    if (SpawnPool* pool = traffic::Pool())
+        for (const std::string& name : BikeNames()) pool->Reserve(name, maxBikes);
+}
+
+AI_Bike* AI_TrafficBikes::Spawn(Waypoint& w) {
+    AI_Bike* bike = Take<AI_Bike>(BikeNames()[static_cast<size_t>(Random::Range(0, 3))], w);
+    if (!bike) return nullptr;
+    ++totalBikes;
+    bike->Initiate(this, &w, player->transform());
+    return bike;
 }
 
 void AI_TrafficBikes::DecreaseCars() {
     if (totalBikes > 0) --totalBikes;
+}
+
+void AI_TrafficBikes::KillAllCars() { traffic::ReturnAll<AI_Bike>(); }
+
+void AI_TrafficBikes::ChangeTarget(GameObject* target) {
+    player = target;
+    traffic::Retarget<AI_Bike>(target);
 }
 
 } // namespace furrow

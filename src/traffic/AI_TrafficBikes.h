@@ -1,27 +1,28 @@
 #pragma once
-// Keeps a few bikes alive around the main camera.
-// Stub of the traffic subsystem: Go stores its arguments; spawning comes
-// with the traffic work.
-#include "platform/core/Behaviour.h"
-#include "platform/core/Ref.h"
+// Keeps a few bikes alive around the main camera: every 2 seconds a pass
+// over a random sample of the bike waypoints inside the spawn ring (no
+// first fill). Each bike comes from the pool "Traffic" (AI_Bike).
+#include "traffic/TrafficSpawner.h"
 
 namespace furrow {
 
-class Session;
+class AI_Bike;
 
-class AI_TrafficBikes : public Behaviour {
+class AI_TrafficBikes : public TrafficSpawner {
 public:
-    Ref<Session> main;
-    Ref<GameObject> player;
     int totalBikes = 0, maxBikes = 2;
-    float minimumDistance = 200, maximumDistance = 350;
-    float last_update = 0;
-    bool go_called = false;  // Go has been called
 
     void Go(Session* m, GameObject* playerObject, float minDist, float maxDist, int bikes);
+    AI_Bike* Spawn(Waypoint& w);
     void DecreaseCars();
-    void KillAllCars() {}
-    void ChangeTarget(GameObject* target) { player = target; }
+    void KillAllCars() override;
+    void ChangeTarget(GameObject* target);
+
+    int Live() const override { return totalBikes; }
+    int Limit() const override { return maxBikes; }
+
+protected:
+    void SpawnOn(Waypoint& w) override { Spawn(w); }
 };
 
 } // namespace furrow

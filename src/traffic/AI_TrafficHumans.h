@@ -1,12 +1,17 @@
 #pragma once
-// Keeps a few pedestrians walking near the main camera.
-// Stub of the traffic subsystem: Go stores its arguments and the limit by
-// quality tier; spawning comes with the traffic work.
+// Keeps a few pedestrians walking near the main camera. Its waypoints come
+// in pairs: points 2k and 2k+1 are the two ends of one sidewalk segment. A
+// first fill uses segments whose first end is 15-50 m from the camera, the
+// pass every 2 seconds those 150-300 m away; a pedestrian starts at a
+// random point of the segment when no other stands within 5 m.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include <vector>
 
 namespace furrow {
 
+class AI_Human;
+class Collider;
 class Session;
 
 class AI_TrafficHumans : public Behaviour {
@@ -16,12 +21,24 @@ public:
     int totalHumans = 0, maxHumans = 2;
     float minimumDistance = 150, maximumDistance = 250;
     float last_update = 0;
-    bool go_called = false;  // Go has been called
+    std::vector<Ref<Transform>> waypoints;
+    bool spawning = true;
 
     void Go(Session* m, GameObject* playerObject, float minDist, float maxDist);
+    void SpawnAroundPlayer();
     void DecreaseCars();
-    void KillAllCars() {}
-    void ChangeTarget(GameObject* target) { player = target; }
+    void KillAllCars();
+    void ChangeTarget(GameObject* target);
+    // Another pedestrian stands within 5 m of the point.
+    bool CheckSomethingNear(const Vector3& p);
+
+    void Configure(Config& c) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void Pass(float minDist, float maxDist);
+    std::vector<Collider*> near_;
 };
 
 } // namespace furrow

@@ -28,6 +28,7 @@ struct FakeSession : Session {
     void MainMenu() override {}
     Map* CurrentMap() const override { return nullptr; }
     bool IsRaining() const override { return false; }
+    bool IsNight() const override { return false; }
     BasicPainting* Painter() const override { return nullptr; }
     void ShowPanel(HudPanel p) override { panels.push_back(p); }
     bool IsPanelShown(HudPanel) const override { return false; }

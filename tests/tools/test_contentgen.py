@@ -28,7 +28,9 @@ GENERATORS = [
     ("gen_implements.py", "assets/Vehicles/plug0.json"),
     ("gen_map0.py", "assets/Scenes/Map0_B.json"),
     ("gen_map0_fields.py", "assets/Maps/Map0_fields.json"),
+    ("gen_map0_traffic.py", "assets/Maps/Map0_traffic.json"),
     ("gen_plants.py", "assets/Plante/corn.json"),
+    ("gen_traffic_models.py", "assets/Traffic/traffic3.json"),
     ("gen_vehicle_pictures.py", "assets/VehiclesPictures/pictures.json"),
     ("gen_vehicles.py", "assets/Vehicles/Sounds/horn_low.wav"),
 ]
@@ -183,6 +185,31 @@ class Generators(unittest.TestCase):
         with open(self.path("assets/Maps/Map0.json")) as f:
             road = find(json.load(f), "ToSell0")
         self.assertEqual(road["position"][2], -240.0, "the spur to the sell point follows it")
+
+    def test_map_and_traffic_graph_share_one_road_description(self):
+        # Move the road out of the map in the roads' description: both the
+        # map and the traffic graph go stale, and rebuilt, the road and its
+        # lanes stand at the new place together.
+        module = self.path("tools/map0_roads.py")
+        with open(module) as f:
+            text = f.read()
+        old = "EXIT_X = 300.0"
+        self.assertIn(old, text)
+        with open(module, "w") as f:
+            f.write(text.replace(old, "EXIT_X = 340.0"))
+        for script, rel in (("gen_map0.py", "assets/Maps/Map0.json"),
+                            ("gen_map0_traffic.py", "assets/Maps/Map0_traffic.json")):
+            rc, out = self.gen(script, "--check")
+            self.assertEqual(rc, 1, script)
+            self.assertIn("out of date: " + rel, out)
+            self.assertEqual(self.gen(script)[0], 0)
+        with open(self.path("assets/Maps/Map0.json")) as f:
+            road = find(json.load(f), "ExitS")
+        self.assertEqual(road["position"][0], 340.0)
+        with open(self.path("assets/Maps/Map0_traffic.json")) as f:
+            graph = json.load(f)
+        lane_xs = {w["position"][0] for w in find(graph, "Waypoints")["children"] if w["name"].startswith("ExitS")}
+        self.assertEqual(lane_xs, {338.0, 342.0}, "both lanes of the moved road, 2 m either side of its middle")
 
     def test_every_generator_is_in_this_table(self):
         scripts = sorted(f for f in os.listdir(os.path.join(REPO, "tools")) if f.startswith("gen_") and f.endswith(".py"))

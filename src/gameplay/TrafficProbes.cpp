@@ -1,0 +1,209 @@
+// What a scenario reads of the road traffic and the commands it gives it.
+//
+// Probes: traffic.cars|bikes|humans (each spawner's live count),
+// traffic.total, traffic.max_cars|max_bikes|max_humans (the limits),
+// traffic.pool_misses, traffic.beyond_despawn (live participants past their
+// despawn distance for more than 3 s), traffic.collisions (touches between
+// two participants since start), traffic.stuck (participants that have not
+// moved for 60 s while nothing on the road held them), the spawns of the
+// first fill and of the passes (traffic.fill_count|fill_nearest|
+// fill_farthest|fill_margin, traffic.pass_count|pass_nearest|pass_farthest|
+// pass_margin: distances from the camera, and how far the nearest other
+// body was beyond the clearance radius), and car[I].NAME for the I-th live
+// car: speed_kmh, zone, held ("light", "giveway", "crossing", "pedestrians",
+// "lane" or "none"), x, z, distance (to the camera), model, waypoint,
+// headlights, brake_lights, blinking ("left", "right", "hazard", "none"),
+// blinkers_lit, flashing, obstacle, slowdown, checking_lane, branch, lights.
+//
+// Commands: `traffic off` (every participant back to the pool, no more
+// spawns), `traffic on`, `spawn car N at WAYPOINT` (model N on the named
+// waypoint, facing its successor).
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScenarioCommands.h"
+#include "platform/core/ScenarioProbes.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/pool/SpawnPool.h"
+#include "traffic/AI_Bike.h"
+#include "traffic/AI_Car.h"
+#include "traffic/AI_Human.h"
+#include "traffic/AI_Traffic.h"
+#include "traffic/AI_TrafficBikes.h"
+#include "traffic/AI_TrafficHumans.h"
+#include "traffic/TrafficPool.h"
+#include "traffic/Waypoint.h"
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+namespace {
+
+template <typename T> T* Spawner(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+AI_Traffic* Cars() { return Spawner<AI_Traffic>("AI_Traffic"); }
+AI_TrafficBikes* Bikes() { return Spawner<AI_TrafficBikes>("AI_TrafficBike"); }
+AI_TrafficHumans* Humans() { return Spawner<AI_TrafficHumans>("AI_TrafficHumans"); }
+
+ProbeValue Number(double v) { return ProbeValue{v}; }
+
+template <typename T, typename F> std::optional<ProbeValue> Of(T* t, F f) {
+    if (!t) return std::nullopt;
+    return Number(static_cast<double>(f(*t)));
+}
+
+// Counts live participants of every kind for which `pred` holds.
+int CountLive(const std::function<bool(const TrafficParticipant&)>& pred) {
+    int n = 0;
+    traffic::ForEachOut<TrafficParticipant>([&](TrafficParticipant& p) {
+        if (p.go && pred(p)) ++n;
+    });
+    return n;
+}
+
+AI_Car* LiveCar(int index) {
+    AI_Car* found = nullptr;
+    int i = 0;
+    traffic::ForEachOut<AI_Car>([&](AI_Car& c) {
+        if (c.go && i++ == index && !found) found = &c;
+    });
+    return found;
+}
+
+const char* Blinking(const AI_Car& c) {
+    if (c.avarii) return "hazard";
+    if (c.blinking_left) return "left";
+    if (c.blinking_right) return "right";
+    return "none";
+}
+
+std::optional<ProbeValue> CarProbe(int index, std::string_view what) {
+    AI_Car* c = LiveCar(index);
+    if (!c) return std::nullopt;
+    Vector3 p = c->transform()->position();
+    auto flag = [](bool b) { return Number(b ? 1 : 0); };
+    if (what == "speed_kmh") return Number(c->current_speed * 3.6);
+    if (what == "zone") return Number(c->zone);
+    if (what == "held") return ProbeValue{std::string(c->HeldName())};
+    if (what == "x") return Number(p.x);
+    if (what == "z") return Number(p.z);
+    if (what == "distance") {
+        Transform* centre = c->player.get();
+        if (!centre) return std::nullopt;
+        return Number(Vector3::Distance(p, centre->position()));
+    }
+    if (what == "model") {
+        SpawnPool* pool = traffic::Pool();
+        return ProbeValue{std::string(pool ? pool->TemplateOf(c->gameObject()) : "")};
+    }
+    if (what == "waypoint") {
+        Waypoint* w = c->curr_waypoint.get();
+        return ProbeValue{w ? w->gameObject()->name() : std::string()};
+    }
+    if (what == "headlights") return flag(c->HeadlightsShown());
+    if (what == "brake_lights") return flag(c->BrakeLightsShown());
+    if (what == "blinking") return ProbeValue{std::string(Blinking(*c))};
+    if (what == "blinkers_lit") return Number((c->LeftBlinkersShown() ? 1 : 0) + (c->RightBlinkersShown() ? 2 : 0));
+    if (what == "flashing") return flag(c->flashuri);
+    if (what == "obstacle") return flag(c->obstacle);
+    if (what == "slowdown") return flag(c->slowdown_on_intersection || c->slowdown_on_turn);
+    if (what == "checking_lane") return flag(c->checking_lane);
+    if (what == "branch") return Number(c->intersection_next_wp);
+    if (what == "lights") return flag(c->lights);
+    return std::nullopt;
+}
+
+std::optional<ProbeValue> Record(const TrafficSpawner::SpawnRecord& r, std::string_view what) {
+    if (what == "count") return Number(r.count);
+    if (r.count == 0) return std::nullopt;
+    if (what == "nearest") return Number(r.nearest);
+    if (what == "farthest") return Number(r.farthest);
+    if (what == "margin") return Number(r.clearance_margin);
+    return std::nullopt;
+}
+
+} // namespace
+
+FURROW_PROBE("traffic.cars", [] { return Of(Cars(), [](AI_Traffic& t) { return t.totalCars; }); })
+FURROW_PROBE("traffic.bikes", [] { return Of(Bikes(), [](AI_TrafficBikes& t) { return t.totalBikes; }); })
+FURROW_PROBE("traffic.humans", [] { return Of(Humans(), [](AI_TrafficHumans& t) { return t.totalHumans; }); })
+FURROW_PROBE("traffic.max_cars", [] { return Of(Cars(), [](AI_Traffic& t) { return t.maxCars; }); })
+FURROW_PROBE("traffic.max_bikes", [] { return Of(Bikes(), [](AI_TrafficBikes& t) { return t.maxBikes; }); })
+FURROW_PROBE("traffic.max_humans", [] { return Of(Humans(), [](AI_TrafficHumans& t) { return t.maxHumans; }); })
+FURROW_PROBE("traffic.total", []() -> std::optional<ProbeValue> {
+    AI_Traffic* c = Cars();
+    if (!c) return std::nullopt;
+    AI_TrafficBikes* b = Bikes();
+    AI_TrafficHumans* h = Humans();
+    return Number(c->totalCars + (b ? b->totalBikes : 0) + (h ? h->totalHumans : 0));
+})
+FURROW_PROBE("traffic.pool_misses", []() -> std::optional<ProbeValue> {
+    SpawnPool* pool = traffic::Pool();
+    if (!pool) return std::nullopt;
+    return Number(pool->Misses());
+})
+FURROW_PROBE("traffic.beyond_despawn", [] {
+    const float now = Time::time;
+    // The distance check runs every 3 s: past that (and a frame) it is overdue.
+    return std::optional<ProbeValue>(Number(CountLive([&](const TrafficParticipant& p) { return p.BeyondFor(now) > 3.05f; })));
+})
+FURROW_PROBE("traffic.stuck", [] {
+    const float now = Time::time;
+    return std::optional<ProbeValue>(Number(CountLive([&](const TrafficParticipant& p) { return p.StillFor(now) > 60; })));
+})
+FURROW_PROBE("traffic.collisions", [] { return std::optional<ProbeValue>(Number(TrafficParticipant::Collisions())); })
+FURROW_PROBE_PREFIX("traffic.fill_", [](std::string_view rest) -> std::optional<ProbeValue> {
+    AI_Traffic* c = Cars();
+    return c ? Record(c->first_fill, rest) : std::nullopt;
+})
+FURROW_PROBE_PREFIX("traffic.pass_", [](std::string_view rest) -> std::optional<ProbeValue> {
+    AI_Traffic* c = Cars();
+    return c ? Record(c->passes, rest) : std::nullopt;
+})
+const bool kCarProbes = [] {
+    for (const char* name : {"speed_kmh", "zone", "held", "x", "z", "distance", "model", "waypoint", "headlights",
+                             "brake_lights", "blinking", "blinkers_lit", "flashing", "obstacle", "slowdown",
+                             "checking_lane", "branch", "lights"})
+        ScenarioProbes::RegisterIndexed(std::string("car[].") + name, [name](int i) { return CarProbe(i, name); });
+    return true;
+}();
+
+FURROW_SCENARIO_COMMAND("traffic", [](const ScenarioArgs& a, ScenarioContext&) {
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return CommandResult::Bad("usage: traffic on|off");
+    bool on = a[0] == "on";
+    AI_Traffic* cars = Cars();
+    if (!cars) return CommandResult::Fail("traffic: no 'AI_Traffic' in the scene");
+    AI_TrafficBikes* bikes = Bikes();
+    AI_TrafficHumans* humans = Humans();
+    cars->spawning = on;
+    if (bikes) bikes->spawning = on;
+    if (humans) humans->spawning = on;
+    if (!on) {
+        cars->KillAllCars();
+        if (bikes) bikes->KillAllCars();
+        if (humans) humans->KillAllCars();
+    }
+    return CommandResult::Success();
+})
+
+FURROW_SCENARIO_COMMAND("spawn", [](const ScenarioArgs& a, ScenarioContext&) {
+    double model = 0;
+    if (a.size() != 4 || a[0] != "car" || a[2] != "at" || !ScenarioNumber::Parse(a[1], model) || model < 0 ||
+        model > 1000 || model != static_cast<int>(model))
+        return CommandResult::Bad("usage: spawn car N at WAYPOINT");
+    AI_Traffic* cars = Cars();
+    if (!cars) return CommandResult::Fail("spawn: no 'AI_Traffic' in the scene");
+    GameObject* go = GameObject::Find(a[3]);
+    Waypoint* w = go ? go->GetComponent<Waypoint>() : nullptr;
+    if (!w) return CommandResult::Fail("spawn: no waypoint '" + a[3] + "'");
+    if (!cars->player) return CommandResult::Fail("spawn: the traffic has not started");
+    if (!cars->SpawnModel(*w, static_cast<int>(model)))
+        return CommandResult::Fail("spawn: no free 'traffic" + a[1] + "' in the pool");
+    return CommandResult::Success();
+})
+
+} // namespace furrow

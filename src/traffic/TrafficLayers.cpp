@@ -1,0 +1,12 @@
+#include "traffic/TrafficLayers.h"
+#include "platform/physics/Physics.h"
+
+namespace furrow::traffic {
+
+void KeepSensorsOffTheRoadTriggers() {
+    Physics::IgnoreLayerCollision(kSensorLayer, kRoadTriggerLayer, true);
+    Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);
+    Physics::IgnoreLayerCollision(kSensorLayer, kWalkerLayer, true);
+}
+
+} // namespace furrow::traffic

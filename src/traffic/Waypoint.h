@@ -1,0 +1,31 @@
+#pragma once
+// A node of the road graph the traffic drives along. The graph is directed:
+// a driver only ever moves from a node to one of its successors; a node
+// without successors is a dead end. Reaching a node with a zone flag
+// switches the driver's speed zone.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include <vector>
+
+namespace furrow {
+
+class Waypoint : public Component {
+public:
+    std::vector<Ref<Waypoint>> waypoints_next;
+    bool is_intersection = false;   // a junction: the driver picks one successor
+    bool normal_speed_start = false;
+    bool low_speed_start = false;
+    bool highway_start = false;     // also widens the spawn clearance
+
+    // Successor i, null past the end or when it is gone.
+    Waypoint* Next(size_t i = 0) const { return i < waypoints_next.size() ? waypoints_next[i].get() : nullptr; }
+    int NextCount() const { return static_cast<int>(waypoints_next.size()); }
+    // No successor to drive to (none listed, or the first one gone).
+    bool IsDeadEnd() const { return Next(0) == nullptr; }
+    // The zone this node switches to: 0 normal, 1 slow, 2 highway; -1 none.
+    int Zone() const { return normal_speed_start ? 0 : low_speed_start ? 1 : highway_start ? 2 : -1; }
+
+    void Configure(Config& c) override;
+};
+
+} // namespace furrow
