@@ -27,8 +27,8 @@ Conventions: a template faces +z, its root on the ground between the axles.
 Run from the repository root:  python3 tools/gen_traffic_models.py [--check]
 The output is committed; a test checks it against this generator.
 """
-from contentgen import mesh_renderer, placed, run, shape as part, trigger, vec, wheel_collider
-from gen_vehicles import tone, wav_bytes
+from contentgen import run, shape as part, trigger, vec, wheel_collider
+from gen_vehicles import group, tone, wav_bytes
 
 BODY_LAYER = 20      # traffic bodies and models (the main camera's traffic distance)
 SENSOR_LAYER = 21    # front triggers
@@ -46,15 +46,6 @@ RIM = "#c9c9c4"
 
 def r(v):
     return round(v, 3)
-
-
-def group(name, pos=(0, 0, 0), children=None, rot=None, active=True, layer=None, components=None, tag=None):
-    e = placed({"name": name, "position": vec(pos)}, rot, active, layer, tag)
-    if components:
-        e["components"] = components
-    if children:
-        e["children"] = children
-    return e
 
 
 def lamp(name, pos, size, kind, on=True, active=False):
@@ -215,8 +206,9 @@ def build_car(c):
         {"name": "Body", "tag": "Traffic", "layer": BODY_LAYER,
          "position": vec((0, (c.clearance + top) / 2 + 0.05, 0)),
          "components": [{"type": "BoxCollider", "size": vec((W, top - c.clearance - 0.1, L + 0.1))}]},
-        group("FrontTrigger", (0, 0, front_z + 0.3), layer=SENSOR_LAYER,
-              components=[trigger(vec((W * 0.85, 1.2, 8.0)), vec((0, 0.8, 4.0)))]),
+        # At bumper height: the headlight flash looks along it for a car ahead.
+        group("FrontTrigger", (0, 0.8, front_z + 0.3), layer=SENSOR_LAYER,
+              components=[trigger(vec((W * 0.85, 1.2, 8.0)), vec((0, 0, 4.0)))]),
         group("Model", children=model, layer=BODY_LAYER),
         group("Wheels", children=wheel_cols),
         group("WheelModels", children=wheel_models, layer=SMALL_LAYER),
@@ -278,8 +270,8 @@ CARS = [
         wheelbase=2.7, width=1.86, track=1.6, mass=1800, clearance=0.34, wheel_r=0.38, pitch=0.9),
     car("traffic6", "coupe", "#f2b705", length=4.3, cabin_len=1.7, cabin_z=-0.35, cabin_h=0.5, body_h=0.55,
         clearance=0.16, wheelbase=2.6, width=1.82, track=1.56, mass=1300, wheel_r=0.32, pitch=1.3),
-    car("traffic7", "taxi", "#ffcf1a", length=4.6, cabin_len=2.1, cabin_z=-0.1, wheelbase=2.75, width=1.78,
-        track=1.52, mass=1350),
+    car("traffic7", "taxi", "#ffcf1a", length=4.75, cabin_len=2.2, cabin_z=-0.1, wheelbase=2.85, width=1.82,
+        track=1.55, mass=1400, cabin_h=0.66),
     car("traffic8", "boxvan", "#f4f4f4", length=5.6, cabin_len=1.6, cabin_z=1.7, cabin_h=1.0, body_h=0.75,
         box_h=2.2, box_color="#f4f4f4", trim="#c62828", wheelbase=3.4, width=2.0, track=1.7, mass=2600,
         clearance=0.3, wheel_r=0.36, pitch=0.7),
@@ -340,8 +332,8 @@ def build_bike(b):
     children = [
         {"name": "Body", "tag": "Traffic", "layer": BODY_LAYER, "position": [0, 0.9, 0],
          "components": [{"type": "BoxCollider", "size": [0.6, 1.5, 1.9]}]},
-        group("FrontTrigger", (0, 0, 1.0), layer=SENSOR_LAYER,
-              components=[trigger((0.6, 1.2, 6.0), (0, 0.8, 3.0))]),
+        group("FrontTrigger", (0, 0.8, 1.0), layer=SENSOR_LAYER,
+              components=[trigger((0.6, 1.2, 6.0), (0, 0, 3.0))]),
         group("Model", children=model, layer=BODY_LAYER),
         group("Wheels", children=cols),
         group("WheelModels", children=wheels, layer=SMALL_LAYER),

@@ -12,8 +12,8 @@ A road is a straight stretch from `a` to `b` (x, z in metres) of `width`
   edge) or "service" (an entrance the traffic never takes: the fuel
   station, the wood sale, the farm yard, and the spurs whose ends have no
   room to turn).
-- `end`: what is at `b` when no other road meets it: "pad" (a turning
-  circle), "edge" (the map's edge) or None.
+- `end`: what is at its free end (where no other road meets it): "pad" (a
+  turning circle), "edge" (the map's edge) or None.
 - `walks`: pavements along the road, as (from, to) fractions of its length;
   both sides get one.
 At a junction the road of the highest kind that passes through has the
@@ -96,8 +96,11 @@ def direction(a, b):
 
 
 def pads(points):
-    """Turning circles: (name, centre, radius), at the end of each road that ends in one."""
-    return [("Pad_" + rd.name, rd.b, PAD_R) for rd in roads(points) if rd.end == "pad"]
+    """Turning circles: (name, centre, radius), at the free end of each road
+    that ends in one."""
+    nodes, _ = network(points)
+    return [("Pad_" + n.arms[0].road.name, n.pos, PAD_R) for n in nodes
+            if n.kind == "end" and n.arms[0].road.end == "pad"]
 
 
 def pavements(points):

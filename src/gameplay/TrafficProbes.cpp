@@ -5,13 +5,14 @@
 // traffic.pool_misses, traffic.beyond_despawn (live participants past their
 // despawn distance for more than 3 s), traffic.collisions (touches between
 // two participants since start), traffic.stuck (participants that have not
-// moved for 60 s while nothing on the road held them), the spawns of the
+// moved for 60 s while nothing on the road held them), traffic.farthest (the
+// farthest live participant from the camera, metres), the spawns of the
 // first fill and of the passes (traffic.fill_count|fill_nearest|
 // fill_farthest|fill_margin, traffic.pass_count|pass_nearest|pass_farthest|
 // pass_margin: distances from the camera, and how far the nearest other
 // body was beyond the clearance radius), and car[I].NAME for the I-th live
-// car: speed_kmh, zone, held ("light", "giveway", "crossing", "pedestrians",
-// "lane" or "none"), x, z, distance (to the camera), model, waypoint,
+// car in spawn order: speed_kmh, zone, held ("light", "giveway", "crossing",
+// "pedestrians", "lane" or "none"), x, z, distance (to the camera), model, waypoint,
 // headlights, brake_lights, blinking ("left", "right", "hazard", "none"),
 // blinkers_lit, flashing, obstacle, slowdown, checking_lane, branch, lights.
 //
@@ -33,9 +34,11 @@
 #include "traffic/AI_TrafficHumans.h"
 #include "traffic/TrafficPool.h"
 #include "traffic/Waypoint.h"
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace furrow {
 
@@ -65,13 +68,15 @@ int CountLive(const std::function<bool(const TrafficParticipant&)>& pred) {
     return n;
 }
 
+// The I-th live car in the order they were spawned.
 AI_Car* LiveCar(int index) {
-    AI_Car* found = nullptr;
-    int i = 0;
+    std::vector<AI_Car*> live;
     traffic::ForEachOut<AI_Car>([&](AI_Car& c) {
-        if (c.go && i++ == index && !found) found = &c;
+        if (c.go) live.push_back(&c);
     });
-    return found;
+    if (index < 0 || index >= static_cast<int>(live.size())) return nullptr;
+    std::sort(live.begin(), live.end(), [](const AI_Car* a, const AI_Car* b) { return a->Serial() < b->Serial(); });
+    return live[static_cast<size_t>(index)];
 }
 
 const char* Blinking(const AI_Car& c) {
@@ -155,6 +160,14 @@ FURROW_PROBE("traffic.stuck", [] {
     const float now = Time::time;
     return std::optional<ProbeValue>(Number(CountLive([&](const TrafficParticipant& p) { return p.StillFor(now) > 60; })));
 })
+FURROW_PROBE("traffic.farthest", []() -> std::optional<ProbeValue> {
+    float far = 0;
+    traffic::ForEachOut<TrafficParticipant>([&](TrafficParticipant& p) {
+        Transform* centre = p.player.get();
+        if (p.go && centre) far = std::max(far, Vector3::Distance(p.transform()->position(), centre->position()));
+    });
+    return Number(far);
+})
 FURROW_PROBE("traffic.collisions", [] { return std::optional<ProbeValue>(Number(TrafficParticipant::Collisions())); })
 FURROW_PROBE_PREFIX("traffic.fill_", [](std::string_view rest) -> std::optional<ProbeValue> {
     AI_Traffic* c = Cars();
@@ -172,8 +185,26 @@ const bool kCarProbes = [] {
     return true;
 }();
 
+namespace {
+
+// traffic on|off
+std::string TrafficWords(const ScenarioArgs& a) {
+    return a.size() == 1 && (a[0] == "on" || a[0] == "off") ? std::string() : "usage: traffic on|off";
+}
+
+// spawn car N at WAYPOINT: a model number 0 to 12 and a name.
+std::string SpawnWords(const ScenarioArgs& a) {
+    double model = 0;
+    if (a.size() != 4 || a[0] != "car" || a[2] != "at" || !ScenarioNumber::Parse(a[1], model) || model < 0 ||
+        model > 12 || model != static_cast<int>(model) || a[3].empty())
+        return "usage: spawn car N at WAYPOINT (N a model, 0 to 12)";
+    return {};
+}
+
+} // namespace
+
 FURROW_SCENARIO_COMMAND("traffic", [](const ScenarioArgs& a, ScenarioContext&) {
-    if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return CommandResult::Bad("usage: traffic on|off");
+    if (std::string why = TrafficWords(a); !why.empty()) return CommandResult::Bad(why);
     bool on = a[0] == "on";
     AI_Traffic* cars = Cars();
     if (!cars) return CommandResult::Fail("traffic: no 'AI_Traffic' in the scene");
@@ -189,21 +220,22 @@ FURROW_SCENARIO_COMMAND("traffic", [](const ScenarioArgs& a, ScenarioContext&) {
     }
     return CommandResult::Success();
 })
+FURROW_SCENARIO_CHECK("traffic", TrafficWords)
 
 FURROW_SCENARIO_COMMAND("spawn", [](const ScenarioArgs& a, ScenarioContext&) {
-    double model = 0;
-    if (a.size() != 4 || a[0] != "car" || a[2] != "at" || !ScenarioNumber::Parse(a[1], model) || model < 0 ||
-        model > 1000 || model != static_cast<int>(model))
-        return CommandResult::Bad("usage: spawn car N at WAYPOINT");
+    if (std::string why = SpawnWords(a); !why.empty()) return CommandResult::Bad(why);
     AI_Traffic* cars = Cars();
     if (!cars) return CommandResult::Fail("spawn: no 'AI_Traffic' in the scene");
     GameObject* go = GameObject::Find(a[3]);
     Waypoint* w = go ? go->GetComponent<Waypoint>() : nullptr;
     if (!w) return CommandResult::Fail("spawn: no waypoint '" + a[3] + "'");
     if (!cars->player) return CommandResult::Fail("spawn: the traffic has not started");
+    double model = 0;
+    ScenarioNumber::Parse(a[1], model);
     if (!cars->SpawnModel(*w, static_cast<int>(model)))
         return CommandResult::Fail("spawn: no free 'traffic" + a[1] + "' in the pool");
     return CommandResult::Success();
 })
+FURROW_SCENARIO_CHECK("spawn", SpawnWords)
 
 } // namespace furrow

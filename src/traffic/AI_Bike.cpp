@@ -110,15 +110,7 @@ void AI_Bike::LateUpdate() {
     obstacle = !obstacles_in_front.empty();
     StopLights(obstacle);
     Watch();
-    if (BeatDue()) {
-        if (FarFromCentre()) {
-            KillMe();
-            return;
-        }
-        Session* m = trafficScript ? trafficScript->main.get() : nullptr;
-        if (!m) m = Session::Current();
-        Lights(m && m->IsNight());
-    }
+    if (DistanceAndLightsCheck(trafficScript ? trafficScript->main.get() : nullptr)) return;
 }
 
 void AI_Bike::OnTriggerEnter(Collider& other) {

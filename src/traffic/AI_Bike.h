@@ -18,7 +18,7 @@ public:
     Ref<GameObject> far, poz_spate, stop;
 
     void Initiate(AI_TrafficBikes* spawner, Waypoint* waypoint, Transform* centre);
-    void Lights(bool on);
+    void Lights(bool on) override;
     void StopLights(bool on);
     void KillMe() override;
 

@@ -384,15 +384,7 @@ void AI_Car::LateUpdate() {
         slowdown_on_intersection = false;
     }
     Watch();
-    if (BeatDue()) {
-        if (FarFromCentre()) {
-            KillMe();
-            return;
-        }
-        Session* m = trafficScript ? trafficScript->main.get() : nullptr;
-        if (!m) m = Session::Current();
-        Lights(m && m->IsNight());
-    }
+    if (DistanceAndLightsCheck(trafficScript ? trafficScript->main.get() : nullptr)) return;
     if (AudioSource* a = engine_sound.get()) a->volume = std::min(current_speed * 0.08f, 1.0f);
 }
 

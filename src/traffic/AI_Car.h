@@ -52,7 +52,7 @@ public:
     static Color BodyColor(int index);
 
     void Initiate(AI_Traffic* spawner, Waypoint* waypoint, Transform* centre, bool truck);
-    void Lights(bool on);
+    void Lights(bool on) override;
     void StopLights(bool on);
     // 1 blink right, -1 blink left, 0 stop blinking 3 s from now.
     void TurnSignals(int dir);

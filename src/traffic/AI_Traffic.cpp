@@ -64,7 +64,7 @@ void AI_Traffic::LateUpdate() {
 }
 
 void AI_Traffic::SpawnAroundPlayer() {
-    if (Live() >= Limit()) return;
+    if (!spawning || Live() >= Limit()) return;
     Pass(15, 50, false);
 }
 

@@ -45,7 +45,9 @@ void AI_TrafficHumans::Go(Session* m, GameObject* playerObject, float minDist, f
     SpawnAroundPlayer();
 }
 
-void AI_TrafficHumans::SpawnAroundPlayer() { Pass(15, 50); }
+void AI_TrafficHumans::SpawnAroundPlayer() {
+    if (spawning) Pass(15, 50);
+}
 
 bool AI_TrafficHumans::CheckSomethingNear(const Vector3& p) {
     int n = Physics::OverlapSphereNonAlloc(p, 5.0f, near_, 1 << traffic::kWalkerLayer, QueryTriggerInteraction::Ignore);

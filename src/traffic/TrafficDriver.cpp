@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "session/Session.h"
 #include "traffic/Lane.h"
 #include "traffic/Regulators.h"
 #include "traffic/TrafficLayers.h"
@@ -225,10 +226,16 @@ void TrafficDriver::PruneObstacles() {
     });
 }
 
-bool TrafficDriver::BeatDue() {
+bool TrafficDriver::DistanceAndLightsCheck(Session* main) {
     if (Time::time - lastTime < 3.0f) return false;
     lastTime = Time::time;
-    return true;
+    if (DistanceToPlayer() > static_cast<float>(despawn_distance)) {
+        KillMe();
+        return true;
+    }
+    if (!main) main = Session::Current();
+    Lights(main && main->IsNight());
+    return false;
 }
 
 } // namespace furrow

@@ -20,6 +20,7 @@ class GameObject;
 class Lane;
 class Rigidbody;
 class SemaforPart;
+class Session;
 class Waypoint;
 
 class TrafficDriver : public TrafficParticipant {
@@ -69,6 +70,10 @@ public:
     static Vector3 NextVelocity(const Vector3& velocity, const Vector3& forward, float inputTorque, float target,
                                 float dt);
 
+    // The speed target of the zone: in the highway zone lowered with the
+    // steering (never below standstill).
+    float SpeedTarget() const;
+
     float DespawnDistance() const override { return static_cast<float>(despawn_distance); }
     bool Held() const override;
     // What holds it, as the probes name it: "light", "giveway", "crossing",
@@ -87,9 +92,6 @@ protected:
     virtual void OnBranchDrawn(Waypoint* /*target*/) {}
     // The driver moved from a junction node onto its chosen branch.
     virtual void OnJunctionTaken() {}
-    // The speed target of the zone: in the highway zone lowered with the
-    // steering (never below standstill).
-    float SpeedTarget() const;
     // Housekeeping: limit and despawn distance of the zone.
     void ZoneLimits();
     // A fresh life: every per-life field of the shared state back to its start.
@@ -102,10 +104,11 @@ protected:
     void RemoveObstacle(const Collider& c);
     // Drops listed vehicles no longer touching the front trigger's box.
     void PruneObstacles();
-    // The 3-second beat of the distance and lights checks: true (and the
-    // beat restarted) when it is due.
-    bool BeatDue();
-    bool FarFromCentre() const { return DistanceToPlayer() > static_cast<float>(despawn_distance); }
+    // The check every 3 s: back to the pool beyond the despawn distance
+    // (true), else the lights on exactly at night (asked of `main`, or of
+    // the game being played).
+    bool DistanceAndLightsCheck(Session* main);
+    virtual void Lights(bool on) = 0;
     void Stop() { inputSteer = inputTorque = 0; }
 
 private:

@@ -13,7 +13,11 @@ namespace furrow {
 
 namespace {
 int g_collisions = 0;
-FURROW_STATIC_RESET([] { g_collisions = 0; })
+long g_lives = 0;
+FURROW_STATIC_RESET([] {
+    g_collisions = 0;
+    g_lives = 0;
+})
 
 // A still participant is one that has not gone this far from where it stood.
 constexpr float kMoved = 0.5f;
@@ -50,6 +54,7 @@ float TrafficParticipant::DistanceToPlayer() const {
 }
 
 void TrafficParticipant::StartWatch() {
+    serial_ = ++g_lives;
     beyond_since_ = -1;
     still_since_ = Time::time;
     still_at_ = transform()->position();

@@ -33,6 +33,9 @@ public:
     static int Collisions();
     // The solid collider of its body (found once), or null.
     const Collider* Body() const;
+    // When this life began, in the order of all lives (the probes list the
+    // live cars in spawn order).
+    long Serial() const { return serial_; }
 
     void OnCollisionEnter(const Collision& c) override;
 
@@ -46,6 +49,7 @@ protected:
 private:
     mutable Ref<Collider> body_;
     mutable bool body_looked_ = false;
+    long serial_ = 0;
     float beyond_since_ = -1;
     float still_since_ = 0;
     Vector3 still_at_{};

@@ -119,7 +119,11 @@ void TrafficSpawner::Pass(float minDist, float maxDist, bool skip) {
 void TrafficSpawner::LateUpdate() {
     if (Time::time - last_update <= 2.0f) return;
     last_update = Time::time;
-    if (Session::paused || !spawning || Live() >= Limit() || !player) return;
+    if (spawning) PeriodicPass();
+}
+
+void TrafficSpawner::PeriodicPass() {
+    if (Session::paused || Live() >= Limit() || !player) return;
     Pass(minimumDistance, maximumDistance, true);
 }
 

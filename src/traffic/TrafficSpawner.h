@@ -53,6 +53,9 @@ public:
     static void FaceSuccessor(Waypoint& w);
     // Sends every live participant of this spawner back to the pool.
     virtual void KillAllCars() = 0;
+    // One pass (the spawner runs it every 2 s while spawning is on): nothing
+    // while paused, at the limit or without a centre.
+    void PeriodicPass();
 
     void Configure(Config& c) override;
     void Awake() override;

@@ -13,6 +13,7 @@ struct FakeSession : Session {
     std::vector<Vector3> destinations;
     std::vector<Ref<Vehicle>> vehicles;
     std::vector<Ref<Trailer>> machineries;
+    bool night = false;
 
     Vehicle* CurrentVehicle() const override { return nullptr; }
     const std::vector<Ref<Vehicle>>& Vehicles() const override { return vehicles; }
@@ -28,7 +29,7 @@ struct FakeSession : Session {
     void MainMenu() override {}
     Map* CurrentMap() const override { return nullptr; }
     bool IsRaining() const override { return false; }
-    bool IsNight() const override { return false; }
+    bool IsNight() const override { return night; }
     BasicPainting* Painter() const override { return nullptr; }
     void ShowPanel(HudPanel p) override { panels.push_back(p); }
     bool IsPanelShown(HudPanel) const override { return false; }

@@ -9,12 +9,15 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/pool/SpawnPool.h"
 #include "platform/store/KeyStore.h"
+#include "session/FakeSession.h"
 #include "session/Session.h"
 #include "traffic/AI_Car.h"
 #include "traffic/AI_Traffic.h"
+#include "traffic/TrafficPool.h"
 #include "traffic/Waypoint.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,6 +33,7 @@ protected:
     std::unique_ptr<Engine> engine;
     SpawnPool* pool = nullptr;
     AI_Traffic* spawner = nullptr;
+    FakeSession* session = nullptr;
     GameObject* camera = nullptr;
 
     void SetUp() override {
@@ -62,6 +66,34 @@ protected:
         spawner->player = camera;
         return spawner;
     }
+    // The gameplay controller's narrow face, night or day as asked.
+    FakeSession* Main() {
+        if (!session) session = GameObject::Create("MainGameplay")->AddComponent<FakeSession>();
+        return session;
+    }
+    // A solid box tagged as a traffic body (or as asked), standing at `at`.
+    GameObject* Body(Vector3 at, const char* tag = "Traffic", Vector3 size = {1.8f, 1.4f, 4.4f}) {
+        GameObject* go = GameObject::Create(std::string("Body_") + tag);
+        go->SetTag(tag);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->SetSize(size);
+        return go;
+    }
+    // A trigger box on the road's trigger layer, tagged, at `at`.
+    GameObject* Trigger(const std::string& name, const char* tag, Vector3 at, Vector3 size = {3, 3, 2},
+                        Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->SetTag(tag);
+        go->SetLayer(22);
+        go->transform()->SetPosition(at);
+        auto* b = go->AddComponent<BoxCollider>();
+        b->SetIsTrigger(true);
+        b->SetSize(size);
+        return go;
+    }
+    // The camera (the traffic's centre) stands at `at`.
+    void CameraAt(Vector3 at) { camera->transform()->SetPosition(at); }
+    int Free(const std::string& t) const { return pool ? pool->Free(t) : 0; }
     Waypoint* Node(const std::string& name, Vector3 at) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);

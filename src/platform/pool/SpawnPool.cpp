@@ -87,13 +87,25 @@ int SpawnPool::CopyIndex(const GameObject* object) const {
     return copies_[static_cast<size_t>(mark->index)].object.get() == object ? mark->index : -1;
 }
 
+Transform* SpawnPool::Stock() {
+    if (!stock_) {
+        GameObject* s = GameObject::Create("Stock", transform());
+        s->SetActive(false);
+        stock_ = s;
+    }
+    return stock_->transform();
+}
+
 bool SpawnPool::MakeCopy(int templ) {
     Template& t = templates_[static_cast<size_t>(templ)];
     if (!t.prefab) return false;
-    GameObject* go = Instantiate(t.prefab, Vector3{}, Quaternion{}, transform());
+    // Made under an inactive holder, so that nothing of the copy wakes or
+    // enters the physics world before its first spawn.
+    GameObject* go = Instantiate(t.prefab, Vector3{}, Quaternion{}, Stock());
     if (!go) return false;
     go->SetName(t.name);
     go->SetActive(false);
+    go->transform()->SetParent(transform(), false);
     PoolMark* mark = go->AddComponent<PoolMark>();
     mark->pool = this;
     mark->index = static_cast<int>(copies_.size());

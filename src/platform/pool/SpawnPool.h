@@ -2,7 +2,8 @@
 // A named pool of objects made in advance from prefabs, so that play never
 // creates or destroys them: Spawn takes a free copy of a template, places it
 // and activates it; Despawn deactivates it and gives it back. The copies
-// live under the pool's own object, inactive while they are free.
+// live under the pool's own object, inactive while they are free; a copy
+// wakes (Awake) at its first spawn and never enters the physics world before.
 //
 //     SpawnPool* pool = SpawnPool::Find("Traffic");
 //     GameObject* car = pool->Spawn("traffic3", position, rotation);  // null when none is free
@@ -23,6 +24,7 @@
 namespace furrow {
 
 struct Prefab;
+class Transform;
 
 class SpawnPool final : public Component {
 public:
@@ -83,10 +85,12 @@ private:
         bool out = false;
     };
 
+    Transform* Stock();
     int IndexOf(std::string_view templateName) const;
     int CopyIndex(const GameObject* object) const;
     bool MakeCopy(int templ);
 
+    Ref<GameObject> stock_;  // the inactive holder copies are made under
     std::vector<Template> templates_;
     std::vector<Copy> copies_;
     int misses_ = 0;

@@ -230,6 +230,8 @@ TEST_F(Scenarios, RegisteredCommandsAreCheckedBeforeAnyFrame) {
         "press",                       "hold A B",                   "release",
         "tilt inf",                    "tilt 1e39",                  "tilt",
         "restart now",
+        "traffic",                     "traffic maybe",              "spawn car 1 at",
+        "spawn car 13 at Node",        "spawn car 1.5 at Node",      "spawn bike 1 at Node",
     };
     for (const char* line : bad) {
         RunResult r = Play(std::string("start Empty\nframes 5\nprint frame\n") + line + "\n");

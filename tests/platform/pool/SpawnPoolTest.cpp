@@ -53,21 +53,28 @@ protected:
 
 } // namespace
 
-// The copies are made when the pool wakes, woken once and left inactive
-// under the pool's object; nothing is out.
+// The copies are made when the pool wakes and left inactive under the
+// pool's object, not yet woken and out of the physics world; nothing is out.
 TEST_F(SpawnPoolTest, PreloadMakesInactiveCopiesUnderThePool) {
     SpawnPool* pool = MakePool("Stock", 3);
     EXPECT_EQ(pool->Free(), 6);
     EXPECT_EQ(pool->Out(), 0);
     EXPECT_EQ(pool->Free("crate"), 3);
     EXPECT_EQ(pool->Size("barrel"), 3);
-    EXPECT_EQ(PoolTestLife::awakes, 6);
-    EXPECT_EQ(PoolTestLife::enables - PoolTestLife::disables, 0);
-    ASSERT_EQ(pool->transform()->childCount(), 6);
+    EXPECT_EQ(PoolTestLife::awakes, 0);
+    EXPECT_EQ(PoolTestLife::enables, 0);
+    int copies = 0;
     for (Transform* t : pool->transform()->children()) {
+        const std::string& name = t->gameObject()->name();
+        if (name != "crate" && name != "barrel") continue;
+        ++copies;
         EXPECT_FALSE(t->gameObject()->activeSelf());
-        EXPECT_TRUE(t->gameObject()->name() == "crate" || t->gameObject()->name() == "barrel");
     }
+    EXPECT_EQ(copies, 6);
+    Tick();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10)) << "a free copy is not in the world";
+    ASSERT_NE(pool->Spawn("crate", {}, {}), nullptr);
+    EXPECT_EQ(PoolTestLife::awakes, 1) << "a copy wakes at its first spawn";
     EXPECT_EQ(SpawnPool::Find("Stock"), pool);
     EXPECT_EQ(SpawnPool::Find("Other"), nullptr);
 }
@@ -118,7 +125,7 @@ TEST_F(SpawnPoolTest, DespawnActsOnce) {
     EXPECT_TRUE(pool->Despawn(b));
     EXPECT_TRUE(pool->Despawn(c));
     EXPECT_EQ(pool->Free(), 4);
-    EXPECT_EQ(PoolTestLife::awakes, 4) << "a copy wakes once, however often it is used";
+    EXPECT_EQ(PoolTestLife::awakes, 2) << "each crate woke once, however often it was used";
 }
 
 // Objects that are not out of this pool are refused: strangers, copies of
