@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorkClock.h"
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/Texture2D.h"
@@ -181,6 +182,7 @@ bool Farm::LoadGroundFile() {
 }
 
 void Farm::SaveControlTexture() {
+    WorkClock::Scope saving(WorkClock::kSaving);  // for the runner's frame figures
     if (!tmpTexture) return;
     // After the fields were reset (their files removed) nothing is written back.
     if (Session* s = main ? main.get() : Session::Current(); s && s->SavingStopped()) return;

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorkClock.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
@@ -525,6 +526,7 @@ void MainGameplay::MirrorsOfNewlyDriven(Vehicle* previous) {
 }
 
 void MainGameplay::SaveGame() {
+    WorkClock::Scope saving(WorkClock::kSaving);
     if (saving_stopped_) {
         Log::Info("gameplay: the fields were reset; nothing more is saved before leaving");
         return;

@@ -129,6 +129,7 @@ int RunHeadless(const HostOptions& options) {
     }
     GameHost host(options);
     int rc = s.Run(host, std::cout);
+    if (options.stats) std::cout << host.stats().Summary();
     std::cout.flush();
     return rc;
 }
@@ -145,7 +146,8 @@ int RunFromCommandLine(int argc, char** argv) {
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--scenario", scenario, "play a scenario file");
     app.add_option("--screenshot", screenshot, "write the window to this PNG after the run, then exit");
-    app.add_flag("--stats", o.stats, "print frame time, draw calls and triangles each second");
+    app.add_flag("--stats", o.stats,
+                 "window: print frame time, draw calls and triangles each second; headless: the frames' game work at the end");
     app.add_option("--window", window, "size of the window when it opens, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--version", version, "print the version");
     try {

@@ -2,6 +2,8 @@
 #include "platform/application/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorkClock.h"
 #include <cstdlib>
 #include "platform/core/Resources.h"
 #include "platform/store/DataDir.h"
@@ -17,7 +19,10 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     Random::Seed(options_.seed);
     Application::InstallTerminationHandler();
     engine_ = std::make_unique<Engine>();
-    engine_->AddFrameEndHook([] { KeyStore::Commit(); });
+    engine_->AddFrameEndHook([] {
+        WorkClock::Scope saving(WorkClock::kSaving);
+        KeyStore::Commit();
+    });
 }
 
 GameHost::~GameHost() {
@@ -48,7 +53,12 @@ void GameHost::Frame() { Frame(options_.dt); }
 
 void GameHost::Frame(float dt) {
     if (ended_ || stopped()) return;
+    if (options_.stats) stats_.BeginFrame();
     engine_->Tick(dt);
+    if (options_.stats) {
+        WorkClock::Spent saving = WorkClock::Take(WorkClock::kSaving);
+        stats_.EndFrame(saving.wallMs, saving.cpuMs, Time::frameCount);
+    }
     if (Application::TakeTerminationRequest()) {
         // Asked to end from outside: the game pauses and saves, the store
         // is written and closed, and the process ends here.

@@ -2,6 +2,7 @@
 // Everything a running game needs around the engine: the data directory and
 // the store in it, the seeded random source, the frame-end store commit. Both
 // the headless runner and the desktop app run the game through one of these.
+#include "app/runner/FrameStats.h"
 #include "platform/core/Engine.h"
 #include <filesystem>
 #include <memory>
@@ -49,8 +50,11 @@ public:
     static constexpr int kContentExit = 2;
     // The scene a run opens when nothing else is asked for.
     static std::string DefaultScene();
+    // The frames' figures, gathered with --stats.
+    const FrameStats& stats() const { return stats_; }
 
 private:
+    FrameStats stats_;
     HostOptions options_;
     std::unique_ptr<Engine> engine_;
     bool ended_ = false;

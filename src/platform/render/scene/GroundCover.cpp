@@ -55,6 +55,14 @@ int GroundCover::GroundAt(const Vector3& p) const {
 void GroundCover::Deposit(Ground& g, const Cover& c, float sign) {
     const Mesh* mesh = g.renderer->mesh().get();
     if (!mesh) return;
+    if (g.sums.empty()) {
+        // The first crop on this ground: its picture is made now.
+        g.sums.assign(static_cast<size_t>(kSize) * kSize * kChannels, 0.0f);
+        g.picture = Texture2D::Create(kSize, kSize);
+        g.picture->SetName("ground cover");
+        g.picture->Fill(Color(0, 0, 0, 0));
+        g.picture->Apply();
+    }
     Vector3 local = g.toLocal.MultiplyPoint3x4(c.at);
     Vector3 lo = mesh->boundsCenter() - mesh->boundsExtents();
     Vector3 size = mesh->boundsExtents() * 2.0f;
@@ -109,11 +117,6 @@ void GroundCover::Add(MeshRenderer* r) {
             g.hi = Vector3::Max(g.hi, w);
         }
         g.metresPerTexel = std::max(0.05f, (g.hi.x - g.lo.x) / static_cast<float>(kSize));
-        g.sums.assign(static_cast<size_t>(kSize) * kSize * kChannels, 0.0f);
-        g.picture = Texture2D::Create(kSize, kSize);
-        g.picture->SetName("ground cover");
-        g.picture->Fill(Color(0, 0, 0, 0));
-        g.picture->Apply();
         grounds_.push_back(std::move(g));
         // Covers that came live before their ground.
         for (size_t i = 0; i < covers_.size(); ++i)
@@ -166,6 +169,7 @@ void GroundCover::Remove(MeshRenderer* r) {
 
 void GroundCover::Refresh() {
     for (Ground& g : grounds_) {
+        if (!g.picture) continue;
         if (Material* m = g.renderer->sharedMaterial(); m && m->GetTexture("_Cover") != g.picture.get())
             m->SetTexture("_Cover", g.picture);
         if (g.x1 < g.x0) continue;
@@ -186,6 +190,7 @@ void GroundCover::Refresh() {
 }
 
 std::shared_ptr<Texture2D> GroundCover::CoverOf(const MeshRenderer* ground) const {
+    // (null too for a ground nothing has stood on yet)
     for (const Ground& g : grounds_)
         if (g.renderer == ground) return g.picture;
     return nullptr;
@@ -202,8 +207,8 @@ bool GroundCover::Sample(const Vector3& world, Color& colour, float& height) con
     Vector3 size = mesh->boundsExtents() * 2.0f;
     int x = std::clamp(static_cast<int>((local.x - lo.x) / size.x * kSize), 0, kSize - 1);
     int y = std::clamp(static_cast<int>((local.z - lo.z) / size.z * kSize), 0, kSize - 1);
-    const float* s = &g.sums[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * kChannels];
-    if (s[4] <= 1e-4f) {
+    const float* s = g.sums.empty() ? nullptr : &g.sums[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * kChannels];
+    if (!s || s[4] <= 1e-4f) {
         colour = Color(0, 0, 0, 0);
         height = 0;
         return true;
