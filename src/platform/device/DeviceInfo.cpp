@@ -1,5 +1,6 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/core/Engine.h"
+#include "platform/render/scene/RenderDevice.h"
 #include "platform/render/scene/Screen.h"
 #include <algorithm>
 #include <cctype>
@@ -138,10 +139,8 @@ std::string DeviceInfo::LanguageOfLocale(std::string_view locale) {
 }
 
 bool DeviceInfo::IsSoftwareRenderer(std::string_view rendererName) {
-    std::string n = Lower(rendererName);
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
-        if (n.find(soft) != std::string::npos) return true;
-    return false;
+    // One list of software rasterisers for the whole game: the renderer's.
+    return RenderDevice::ClassOf(rendererName) == RenderDevice::kSoftware;
 }
 
 } // namespace furrow

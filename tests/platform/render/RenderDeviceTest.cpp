@@ -14,6 +14,8 @@ TEST(RenderDevice, SoftwareRenderersAreTheLowestClass) {
     const Case cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderDevice::kSoftware},
         {"softpipe", RenderDevice::kSoftware},
+        {"llvmpipe (LLVM 15.0.6, 256 bits) via lavapipe", RenderDevice::kSoftware},
+        {"Mesa swrast", RenderDevice::kSoftware},
         {"Google SwiftShader", RenderDevice::kSoftware},
         {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", RenderDevice::kSoftware},
         {"Microsoft Basic Render Driver", RenderDevice::kSoftware},

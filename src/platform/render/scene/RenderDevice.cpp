@@ -15,8 +15,8 @@ bool Contains(std::string_view hay, std::string_view needle) {
 RenderDevice::Class RenderDevice::ClassOf(std::string_view name) {
     if (name.empty()) return kNone;
     // The software rasterisers of Mesa, Google, Apple and Windows.
-    for (std::string_view s : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "software renderer",
-                               "basic render driver", "gdi generic", "swrast"})
+    for (std::string_view s : {"llvmpipe", "softpipe", "lavapipe", "swrast", "swiftshader", "software rasterizer",
+                               "software renderer", "basic render driver", "gdi generic"})
         if (Contains(name, s)) return kSoftware;
     return kHardware;
 }
