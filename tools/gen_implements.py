@@ -14,6 +14,11 @@ load adds `load_mass` to its body), the ploughs on a pair of rear wheels
 that carry most of their weight; seeders and sprayers still slide on their
 bodies.
 
+Animated parts (controllers in assets/Vehicles/Animators/, clips in
+assets/Vehicles/Clips/): the plough's shares go down while it works, the
+seeder's row markers and the sprayer's boom fold out, and a grain trailer's
+bed tips up while its load is sold.
+
 Conventions: the machine faces +z; its root (pivot) is the hitch at the
 front, where the tractor's hitch collider (tag "Vehicle_Attach") meets the
 trigger, and the body lies behind it (-z). Headers sit in front of a
@@ -24,6 +29,17 @@ Run from the repository root: python3 tools/gen_implements.py [--check]
 from contentgen import G, mesh_renderer, run, shape as cube, trigger, wheel_collider as wheel_physics
 
 LIGHT_OFF = {"shader": "Standard", "color": "#5a1010"}
+
+# Animations: the controllers and their clips (assets/Vehicles/Animators/,
+# assets/Vehicles/Clips/).
+PLOUGH_ANIMATOR = "Vehicles/Animators/plough_shares"
+SEEDER_ANIMATOR = "Vehicles/Animators/seeder_markers"
+SPRAYER_ANIMATOR = "Vehicles/Animators/sprayer_boom"
+TIPPER_ANIMATOR = "Vehicles/Animators/trailer_bed"
+SHARE_LIFT = 0.3      # metres the plough's shares ride above the ground at rest
+FOLDED = 80.0         # degrees a folded row marker stands up from flat
+FOLDED_BACK = 90.0    # degrees a folded boom half is swung back from sideways
+TIP = 40.0            # degrees a grain trailer's bed tips up to sell its load
 # Hitch limits in degrees: yaw either way, pitch either way, roll.
 HITCH_YAW, HITCH_PITCH, HITCH_ROLL = 70, 10, 3
 
@@ -158,19 +174,42 @@ def dust(root, width, z):
 
 def plough(name, tid, width, brush, color):
     # Working trigger just behind the hitch; the shares cover `width` metres.
-    extra = [cube("Share%d" % i, (r(-width / 2 + (i + 0.5) * width / 5), 0.35, -0.4), (0.25, 0.5, 1.6), "#777777",
-                  rot=(25, 0, 0)) for i in range(5)]
+    # They ride raised and go down into the ground while the tractor works.
+    shares = [cube("Share%d" % i, (r(-width / 2 + (i + 0.5) * width / 5), 0.35, -0.4), (0.25, 0.5, 1.6), "#777777",
+                   rot=(25, 0, 0)) for i in range(5)]
+    extra = [{"name": "Shares", "components": [{"type": "Animator", "controller": PLOUGH_ANIMATOR}],
+              "children": [{"name": "Lift", "position": [0, SHARE_LIFT, 0], "children": shares}]}]
     d, paths = dust(name, width, -1.4)
     return machine(name, "Plow", tid, {"plow_width": brush, "work_high_twist": 2, "work_low_twist": -2,
-                                        "dust": paths},
+                                        "dust": paths, "animator": name + "/Shares",
+                                        "open_animation": "lower", "close_animation": "raise"},
                    (width, 0.35, 2.4), color, 1.8, work=(width, 2.4), extra=extra + [d], mass=800, axles=[-1.0])
 
 
+def fold_angles(sx, axis):
+    """Euler angles of a folded arm on side sx: stood up (axis "z") or swung
+    back alongside the machine (axis "y")."""
+    return [0, r(sx * FOLDED_BACK), 0] if axis == "y" else [0, 0, r(sx * FOLDED)]
+
+
+def folding_arms(name, half, y, z, arm, controller, axis="z", color="#444444", thickness=0.1):
+    """Two arms hinged at +-half across the machine, folded at rest (stood
+    up, or swung back alongside); the animator lays them out sideways while
+    the machine works."""
+    return {"name": name, "position": [0, r(y), r(z)], "components": [{"type": "Animator", "controller": controller}],
+            "children": [{"name": "Arm" + side, "position": [r(sx * half), 0, 0], "rotation": fold_angles(sx, axis),
+                          "children": [cube("Beam", (r(sx * arm / 2), 0, 0), (r(arm), thickness, thickness), color)]}
+                         for side, sx in (("L", -1), ("R", 1))]}
+
+
 def seeder(name, tid, width, brush, color):
-    extra = [cube("Hopper", (0, 1.35, 0.2), (width * 0.9, 0.9, 1.2), "#d0d0c8")]
+    # The row markers fold out either side while it sows.
+    extra = [cube("Hopper", (0, 1.35, 0.2), (width * 0.9, 0.9, 1.2), "#d0d0c8"),
+             folding_arms("Markers", width / 2, 0.7, -0.2, 1.4, SEEDER_ANIMATOR)]
     d, paths = dust(name, width, -1.3)
     return machine(name, "Seeder", tid, {"seed_width": brush, "work_high_twist": 2, "work_low_twist": -2,
-                                          "dust": paths},
+                                          "dust": paths, "animator": name + "/Markers",
+                                          "open_animation": "unfold", "close_animation": "fold"},
                    (width, 0.4, 2.2), color, 1.9, work=(width, 2.2), extra=extra + [d], mass=250,
                    rolling=False)
 
@@ -186,9 +225,12 @@ def sprayer(name, tid, width, color):
                                         "startSpeed": 3, "startSize": 0.4, "emissionRate": 40, "coneAngle": 35,
                                         "startColor": [0.85, 0.9, 1.0, 0.5], "maxParticles": 60}]})
         ps.append(name + "/" + n)
+    # The boom's two halves fold back beside the tank and swing out to spray.
     extra = [cube("Tank", (0, 1.3, 0.2), (1.6, 1.2, 2.0), "#e8e8e8", mesh="cylinder", rot=(90, 0, 0)),
-             cube("Boom", (0, 1.0, -1.4), (width, 0.1, 0.1), "#444444")] + nozzles
-    return machine(name, "Sprayer", tid, {"spray_particles": ps, "work_high_twist": 3, "work_low_twist": -3},
+             folding_arms("Boom", 0.9, 1.0, -1.4, width / 2 - 0.9, SPRAYER_ANIMATOR, axis="y")] + nozzles
+    return machine(name, "Sprayer", tid, {"spray_particles": ps, "work_high_twist": 3, "work_low_twist": -3,
+                                           "animator": name + "/Boom",
+                                           "open_animation": "unfold", "close_animation": "fold"},
                    (1.8, 0.5, 3.2), color, 2.2, work=(width, 3.0), extra=extra, mass=300,
                    rolling=False)
 
@@ -209,33 +251,40 @@ def header(name, comp, tid, width, color, reel):
 
 
 def grain_trailer(name, tid, size, cap, color, height, mass, load_mass, pickup=False):
-    """Two axles either side of the centre: the hitch carries next to nothing."""
+    """Two axles either side of the centre: the hitch carries next to nothing.
+    The bed (walls, grain heap, logs, bales) is hinged at its back: the
+    animator tips it up while the load is sold and lowers it after."""
     w, h, l = size
     root = name
     bed_top = h + 0.4
-    extra = [
-        cube("WallL", (r(-w / 2), r(bed_top + 0.6), 0), (0.1, 1.2, l), color),
-        cube("WallR", (r(w / 2), r(bed_top + 0.6), 0), (0.1, 1.2, l), color),
-        cube("WallF", (0, r(bed_top + 0.6), r(l / 2)), (w, 1.2, 0.1), color),
-        cube("WallB", (0, r(bed_top + 0.6), r(-l / 2)), (w, 1.2, 0.1), color),
+    bed = [
+        cube("WallL", (r(-w / 2), 0.6, r(l / 2)), (0.1, 1.2, l), color),
+        cube("WallR", (r(w / 2), 0.6, r(l / 2)), (0.1, 1.2, l), color),
+        cube("WallF", (0, 0.6, r(l)), (w, 1.2, 0.1), color),
+        cube("WallB", (0, 0.6, 0), (w, 1.2, 0.1), color),
         # The heap rises along its mount's -z, which points up.
-        {"name": "HeapMount", "position": [0, r(bed_top), 0], "rotation": [90, 0, 0], "children": [
+        {"name": "HeapMount", "position": [0, 0, r(l / 2)], "rotation": [90, 0, 0], "children": [
             {"name": "Heap", "active": False, "position": [0, 0, 0.05],
              "children": [cube("Grain", (0, 0, 0), (w - 0.2, l - 0.2, 0.1), "#d9b44a", rot=(0, 0, 0))]}]},
-        {"name": "Logs", "active": False, "position": [0, r(bed_top + 0.5), 0], "children": [
+        {"name": "Logs", "active": False, "position": [0, 0.5, r(l / 2)], "children": [
             cube("Log%d" % i, (r(-w / 3 + i * w / 3), 0, 0), (0.5, l * 0.45, 0.5), "#7a5230", mesh="cylinder",
                  rot=(90, 0, 0)) for i in range(3)]},
-        {"name": "Hays", "active": False, "position": [0, r(bed_top + 0.6), 0], "children": [
+        {"name": "Hays", "active": False, "position": [0, 0.6, r(l / 2)], "children": [
             cube("Bale%d" % i, (0, 0, r(-l / 3 + i * l / 3)), (1.2, w * 0.8, 1.2), "#e8d27a", mesh="cylinder",
                  rot=(0, 0, 90)) for i in range(3)]},
+    ]
+    extra = [
+        {"name": "Bed", "position": [0, r(bed_top), r(-l / 2)],
+         "components": [{"type": "Animator", "controller": TIPPER_ANIMATOR}], "children": bed},
         {"name": "Stream", "position": [0, r(bed_top), r(-l / 2 - 0.2)], "rotation": [150, 0, 0],
          "components": [{"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.0, "startSpeed": 2,
                          "gravityModifier": 1, "startSize": 0.3, "emissionRate": 60,
                          "startColor": "#d9b44a", "maxParticles": 80}]},
     ]
-    fields = {"trailer_load_capacity": cap, "height_multiplier": height, "pamant_bena": root + "/HeapMount/Heap",
-              "init_pos_pamant": [0, 0, 0.05], "Logs": root + "/Logs", "Hays": root + "/Hays",
-              "remorca_particles": root + "/Stream"}
+    fields = {"trailer_load_capacity": cap, "height_multiplier": height,
+              "pamant_bena": root + "/Bed/HeapMount/Heap", "init_pos_pamant": [0, 0, 0.05],
+              "Logs": root + "/Bed/Logs", "Hays": root + "/Bed/Hays", "remorca_particles": root + "/Stream",
+              "animator": root + "/Bed"}
     return machine(name, "Trailer", tid, fields, size, color, l / 2 + 1.4, extra=extra, mass=mass, pickup=pickup,
                    axles=[r(l * 0.13), r(-l * 0.13)], load_mass=load_mass)
 
@@ -288,10 +337,64 @@ PREFABS = [
 ]
 
 
+def clip(name, length, path, prop, keys):
+    return {"name": name, "length": length, "wrap": "clamp",
+            "curves": [{"path": p, "property": prop, "keys": keys} for p in ([path] if isinstance(path, str) else path)]}
+
+
+def two_way(name, rest_state, out_state, back_state, paths, prop, rest, out, seconds):
+    """A controller that rests in one pose and moves to the other and back
+    over `seconds` (the vehicle cross-fades to the two moving states by
+    name), with its three clips."""
+    base = "Vehicles/Clips/%s_" % name
+    docs = {
+        base + rest_state: clip("%s_%s" % (name, rest_state), 0, paths, prop, [[0, rest]]),
+        base + out_state: clip("%s_%s" % (name, out_state), seconds, paths, prop, [[0, rest], [seconds, out]]),
+        base + back_state: clip("%s_%s" % (name, back_state), seconds, paths, prop, [[0, out], [seconds, rest]]),
+    }
+    docs["Vehicles/Animators/" + name] = {
+        "name": name, "default": rest_state,
+        "states": [{"name": st, "clip": base + st} for st in (rest_state, out_state, back_state)]}
+    return docs
+
+
+def folding(name, seconds, axis="z"):
+    """Both arms of folding_arms(): folded at rest, sideways when out (mirrored)."""
+    docs = {}
+    base = "Vehicles/Clips/%s_" % name
+    curves = lambda keys: [{"path": "Arm" + side, "property": "localEulerAngles", "keys": keys(sx)}
+                           for side, sx in (("L", -1), ("R", 1))]
+    rest = lambda sx: [[0, fold_angles(sx, axis)]]
+    out = lambda sx: [[0, fold_angles(sx, axis)], [seconds, [0, 0, 0]]]
+    back = lambda sx: [[0, [0, 0, 0]], [seconds, fold_angles(sx, axis)]]
+    docs[base + "folded"] = {"name": name + "_folded", "length": 0, "wrap": "clamp", "curves": curves(rest)}
+    docs[base + "unfold"] = {"name": name + "_unfold", "length": seconds, "wrap": "clamp", "curves": curves(out)}
+    docs[base + "fold"] = {"name": name + "_fold", "length": seconds, "wrap": "clamp", "curves": curves(back)}
+    docs["Vehicles/Animators/" + name] = {
+        "name": name, "default": "folded",
+        "states": [{"name": st, "clip": base + st} for st in ("folded", "unfold", "fold")]}
+    return docs
+
+
+def animations():
+    """The implements' and trailers' clips and animators (resource path -> document)."""
+    docs = {}
+    docs.update(two_way("plough_shares", "raised", "lower", "raise", "Lift", "localPosition",
+                        [0, SHARE_LIFT, 0], [0, 0, 0], 0.8))
+    docs.update(two_way("trailer_bed", "down", "unload", "return", "", "localEulerAngles",
+                        [0, 0, 0], [r(-TIP), 0, 0], 2.5))
+    docs.update(folding("seeder_markers", 1.2))
+    docs.update(folding("sprayer_boom", 1.5, axis="y"))
+    return docs
+
+
 def outputs():
     docs = [(p["name"], p) for p in PREFABS]
     docs += [("point_unload_combine", unload_point()), ("icon_implement", icon())]
-    return {"assets/Vehicles/%s.json" % name: doc for name, doc in docs}
+    files = {"assets/Vehicles/%s.json" % name: doc for name, doc in docs}
+    for path, doc in animations().items():
+        files["assets/%s.json" % path] = doc
+    return files
 
 
 if __name__ == "__main__":

@@ -168,6 +168,32 @@ def wipers(d):
 WIPER_PARKED, WIPER_SWEPT = 82, -8
 
 
+AUGER_LENGTH = 3.4
+AUGER_RISE = 10.0   # degrees above level
+AUGER_SWING = 2.0   # seconds to swing out or back
+
+
+def auger(d):
+    """The unloading auger: a pipe on a pivot at the top of the tank's left
+    side, folded back along the body (yaw AUGER_FOLDED); the unload animator
+    swings it out over the unloading point on the left (yaw AUGER_OUT). The
+    grain stream pours from the spout, straight down whatever the yaw."""
+    W = d.track
+    L = AUGER_LENGTH
+    tilt = 90.0 - AUGER_RISE
+    a = math.radians(tilt)
+    spout = (0, L * math.cos(a) - 0.15, L * math.sin(a))
+    return group("AugerPivot", (-W * 0.45, d.rf + 2.95, -0.9), rot=(0, AUGER_FOLDED, 0), components=[
+        {"type": "Animator", "controller": UNLOAD_ANIMATOR}], children=[
+        group("AugerTilt", rot=(tilt, 0, 0), children=[
+            part("Auger", (0, L / 2, 0), (0.28, L, 0.28), d.trim, mesh="cylinder"),
+            part("Spout", (0, L, 0), (0.34, 0.3, 0.34), "#2b2b2e", mesh="cylinder")]),
+        group("GrainStream", spout, rot=(180, 0, 0), components=[
+            {"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.0, "startSpeed": 2.5,
+             "startSize": 0.18, "endSize": 0.3, "gravityModifier": 1, "emissionRate": 90, "coneAngle": 8,
+             "startColor": "#e0bb4f", "maxParticles": 120}])])
+
+
 def clip(name, length, curves, wrap="clamp"):
     return {"name": name, "length": length, "wrap": wrap,
             "curves": [{"path": p, "property": prop, "keys": keys} for p, prop, keys in curves]}
@@ -200,6 +226,20 @@ def animations():
                 {"from": "Move", "to": "Stop", "duration": 0.15, "exitTime": 1, "when": [["Move_Stop", "==", True]]},
                 {"from": "Stop", "to": "Move", "duration": 0.1, "when": [["Move_Stop", "==", False]]}]},
     }
+    yaw = lambda y: [0, y, 0]
+    out.update({
+        "Vehicles/Clips/auger_folded": clip("auger_folded", 0, [("", rot, [[0, yaw(AUGER_FOLDED)]])]),
+        "Vehicles/Clips/auger_unload": clip("auger_unload", AUGER_SWING, [
+            ("", rot, [[0, yaw(AUGER_FOLDED)], [AUGER_SWING, yaw(AUGER_OUT)]])]),
+        "Vehicles/Clips/auger_return": clip("auger_return", AUGER_SWING, [
+            ("", rot, [[0, yaw(AUGER_OUT)], [AUGER_SWING, yaw(AUGER_FOLDED)]])]),
+        UNLOAD_ANIMATOR: {
+            "name": "combine_auger",
+            "states": [{"name": "folded", "clip": "Vehicles/Clips/auger_folded"},
+                       {"name": "unload", "clip": "Vehicles/Clips/auger_unload"},
+                       {"name": "return", "clip": "Vehicles/Clips/auger_return"}],
+            "default": "folded"},
+    })
     return out
 
 
@@ -285,8 +325,6 @@ def body_parts(d):
             part("Glass", (0, d.rf + 2.85, L / 2 + 0.4), (1.55, 1.3, 1.5), "#ffffff", material=glass,
                  shadows=False),
             part("AugerBase", (-W * 0.45, d.rf + 2.6, -0.9), (0.35, 0.8, 0.35), d.trim, mesh="cylinder"),
-            part("Auger", (-W * 0.45 - 1.6, d.rf + 2.95, -0.9), (0.28, 3.4, 0.28), d.trim, mesh="cylinder",
-                 rot=(0, 0, 80)),
             part("Ladder", (-W * 0.48, d.rf + 1.0, L / 2 - 0.1), (0.05, 1.8, 0.4), "#444444"),
         ]
     elif k == "truck":
@@ -540,12 +578,10 @@ def build(d):
     if k == "combine":
         children.append({"prefab": "Vehicles/point_unload_combine",
                          "position": vec((-W / 2 - 3.3, 1.5, -0.9))})
-        children.append(group("GrainStream", (-W * 0.45 - 3.2, d.rf + 3.25, -0.9), rot=(180, 0, 0), components=[
-            {"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.0, "startSpeed": 2.5,
-             "startSize": 0.18, "endSize": 0.3, "gravityModifier": 1, "emissionRate": 90, "coneAngle": 8,
-             "startColor": "#e0bb4f", "maxParticles": 120}]))
+        children.append(on_layer(auger(d), BODY_LAYER))
         vehicle.update({"combine_capacity": d.capacity, "harvested_plant_type": d.plant_type,
-                        "unload_particles": root + "/GrainStream",
+                        "unload_particles": root + "/AugerPivot/GrainStream",
+                        "animator_unload_combine": root + "/AugerPivot",
                         "combine_unload_point": root + "/UnloadPoint/Marker"})
 
     ratios, final = gearing(d)

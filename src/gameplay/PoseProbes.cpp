@@ -10,6 +10,7 @@
 #include "fieldwork/Trailer.h"
 #include "gameplay/MainGameplay.h"
 #include "gameplay/ProbedVehicle.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioProbes.h"
@@ -57,6 +58,27 @@ const bool kPoseProbes = [] {
         ScenarioProbes::RegisterIndexed(std::string("machine[].") + name,
                                         [pose](int i) { return PoseOf(Machine(i), pose); });
     }
+    return true;
+}();
+
+// machine[I].anim: the state its animator is in or fading into (a grain
+// trailer's bed "down", "unload", "return"; a plough's shares "raised",
+// "lower", "raise"); machine[I].tip: how far the animated part is turned
+// about its x axis, in degrees (a trailer's bed tips up to 40).
+const bool kAnimProbes = [] {
+    ScenarioProbes::RegisterIndexed("machine[].anim", [](int i) -> std::optional<ProbeValue> {
+        const Trailer* t = Machine(i);
+        const Animator* a = t ? t->animator.get() : nullptr;
+        if (!a) return std::nullopt;
+        return ProbeValue{a->currentState()};
+    });
+    ScenarioProbes::RegisterIndexed("machine[].tip", [](int i) -> std::optional<ProbeValue> {
+        const Trailer* t = Machine(i);
+        const Animator* a = t ? t->animator.get() : nullptr;
+        if (!a) return std::nullopt;
+        float x = a->transform()->localEulerAngles().x;
+        return ProbeValue{static_cast<double>(x > 180 ? 360 - x : -x)};
+    });
     return true;
 }();
 

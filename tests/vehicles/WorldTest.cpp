@@ -594,3 +594,40 @@ TEST_F(World, DetachingWhileTheDustPlaysClearsIt) {
     EXPECT_TRUE(dust->isPlaying()) << "a detached implement's dust is not the vehicle's to stop";
     EXPECT_FLOAT_EQ(v->maxSpeed, v->init_maxSpeed) << "the rest of the frame update ran";
 }
+
+// The implements' moving parts: working, the plough's shares go down, the
+// seeder's row markers and the sprayer's boom fold out; when the work stops
+// they come back.
+TEST_F(World, ImplementsOpenWhileWorkingAndCloseAfter) {
+    for (const char* name : {"plug0", "semanatoare0", "sprayer0"}) {
+        SCOPED_TRACE(name);
+        GameObject* go = Instantiate(Resources::Load(std::string("Vehicles/") + name),
+                                     v->transform()->position() - v->transform()->forward() * 6.0f,
+                                     v->transform()->rotation());
+        ASSERT_NE(go, nullptr);
+        Trailer* t = go->GetComponent<Trailer>();
+        Tick();
+        t->Attach(v);
+        ASSERT_TRUE(t->animator);
+        Transform* moving = t->animator->transform()->GetChild(0);
+        auto pose = [&] { return moving->localPosition() + moving->localEulerAngles(); };
+        const Vector3 before = pose();
+        Farm* f = Field(0, v->transform()->position() - Vector3{20, 0, 20});
+        Level::SetOwnedFarm(0, 1);
+        v->current_farm = f;
+        v->Work(true);
+        ASSERT_TRUE(v->working);
+        TickSeconds(2);
+        EXPECT_EQ(t->animator->currentState(), t->open_animation);
+        const Vector3 open = pose();
+        EXPECT_GT((open - before).magnitude(), 0.2f) << "the part moved";
+        v->Work(false);
+        TickSeconds(2);
+        EXPECT_EQ(t->animator->currentState(), t->close_animation);
+        EXPECT_LT((pose() - before).magnitude(), 0.01f) << "and is back where it rested";
+        t->Detach();
+        furrow::Destroy(go);
+        furrow::Destroy(f->gameObject());
+        Tick();
+    }
+}
