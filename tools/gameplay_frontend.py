@@ -14,7 +14,7 @@ def add(doc):
             o["components"][0]["glow_night_script"] = "GlowNightMaterials"
         if o["name"] == "Main Camera":
             o["components"] += [
-                {"type": "SunShafts", "intensity": 1.0},
+                {"type": "SunShafts", "intensity": 0.7},
                 {"type": "ColorGrading", "saturation": 1.08, "contrast": 1.04, "gain": [1.02, 1.0, 0.97],
                  "vignette": 0.2},
                 {"type": "DisableEffectUnderWater", "TagThatDisables": "Water", "SunShaftsEffect": "Main Camera",

@@ -97,7 +97,7 @@ def main_panel():
         button("BtnShareFB", "BtnShareFB", at((0.5, 0), -88, 40, 164, 48), key="menu_share", size=18),
         button("BtnShareGoogle", "BtnShareGoogle", at((0.5, 0), 88, 40, 164, 48), key="menu_share_score", size=18),
     ]
-    return custom_panel("Panel_Main", rect((0, 0.5), (60, -300), (460, 210)), kids, start_active=True)
+    return custom_panel("Panel_Main", rect((0, 0.5), (60, -335), (460, 175)), kids, start_active=True)
 
 
 def about_panel():
@@ -281,10 +281,10 @@ PANEL_NAMES = ["Panel_Main", "Panel_About", "Panel_Settings", "Panel_Garage", "P
 
 
 def menu_ui():
-    logo = {"name": "logo_game", "components": [{"type": "UIRect", **rect((0, 1), (60, -200), (700, -30))}],
-            "children": [label("LogoTitle", None, rect((0, 0), (0, 60), (640, 170)), size=96, color=ACCENT,
+    logo = {"name": "logo_game", "components": [{"type": "UIRect", **rect((0, 1), (60, -170), (700, -16))}],
+            "children": [label("LogoTitle", None, rect((0, 0), (0, 50), (640, 150)), size=84, color=ACCENT,
                                text="FURROW", align="MiddleLeft"),
-                         label("LogoTagline", "intro_tagline", rect((0, 0), (6, 10), (640, 60)), size=30,
+                         label("LogoTagline", "intro_tagline", rect((0, 0), (6, 4), (640, 48)), size=28,
                                color=WHITE, align="MiddleLeft")]}
     pad = {"name": "Gamepad_Connected", "active": False,
            "components": [{"type": "UISprite", "color": [0, 0, 0, 0.55], "cornerRadius": 10,
@@ -363,7 +363,7 @@ def menu_world():
     flag = {"name": "Billboard", "position": [14, 0, -6], "children": [
         part("Pole", (0, 2, 0), (0.2, 4, 0.2), "#9ea3a8", mesh="cylinder"),
         {"name": "Face", "position": [0, 4.6, 0], "components": [{"type": "LookAtCam", "garage_cam": False}],
-         "children": [part("Disc", (0, 0, 0), (2.2, 2.2, 0.1), "#2b6cb0", mesh="cylinder", rot=(90, 0, 0)),
+         "children": [part("Disc", (0, 0, 0), (2.2, 0.1, 2.2), "#2b6cb0", mesh="cylinder", rot=(90, 0, 0)),
                       part("Mark", (0, 0, -0.08), (1.2, 0.3, 0.05), "#ffffff")]},
     ]}
     combine = {"name": "Combine", "position": [14, 0, 16], "rotation": [0, -60, 0], "children": [
@@ -383,9 +383,9 @@ def menu_world():
     return {"name": "MenuWorld", "children": [
         part("Ground", (0, 0, 0), (400, 1, 400), "#5d9b3a", mesh="plane"),
         part("Yard", (0, 0.02, 4), (40, 1, 30), "#bcaa84", mesh="plane"),
-        part("Field", (-8, 0.03, -34), (40, 1, 30), "#6b4a2b", mesh="plane"),
-        crops("plants", -26, -34, 22, 26, "#d9b441"),
-        particles("dust_particles", (-8, 1, -34), startLifetime=6, startSpeed=0.4, startSize=1.2, endSize=2.5,
+        part("Field", (-44, 0.03, 8), (30, 1, 40), "#6b4a2b", mesh="plane"),
+        crops("plants", -57, 8, 17, 34, "#d9b441"),
+        particles("dust_particles", (-44, 1, 8), startLifetime=6, startSpeed=0.4, startSize=1.2, endSize=2.5,
                   startColor=[0.85, 0.72, 0.45, 0.35], endColor=[0.85, 0.72, 0.45, 0], maxParticles=80,
                   emissionRate=10, radius=14, coneAngle=60),
         particles("bokeh_particles", (0, 6, -10), startLifetime=5, startSpeed=0.3, startSize=0.25, endSize=0.1,
@@ -402,11 +402,11 @@ def menu_camera():
     # back by 60 so that it looks at the yard).
     camera = {"name": "Main Camera", "tag": "MainCamera", "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 800},
-        {"type": "SunShafts", "intensity": 1.1},
+        {"type": "SunShafts", "intensity": 0.8},
         {"type": "ColorGrading", "saturation": 1.12, "contrast": 1.06, "lift": [0.02, 0.01, 0.0],
          "gain": [1.04, 1.0, 0.95], "vignette": 0.35},
         {"type": "AccelerometerCam"}, {"type": "AudioListener"}]}
-    return {"name": "CameraRig", "position": [0, 9, -40], "components": [{"type": "VideoTemp", "target": "MenuWorld/Focus"}],
+    return {"name": "CameraRig", "position": [4, 8, -35], "components": [{"type": "VideoTemp", "target": "MenuWorld/Focus"}],
             "children": [{"name": "Lean", "rotation": [0, -60, 0], "children": [camera]}]}
 
 
@@ -442,8 +442,11 @@ def build_menu():
 # ------------------------------------------------------------------ intro and loading
 
 def build_intro():
-    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-30, 7, -20], "rotation": [14, 35, 0],
+    # Towards the morning sun (east, about 21 degrees up at 7:30), the field
+    # and the barn in front, the sun shafts through the sky above them.
+    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [-40, 4, 14], "rotation": [-6, 99, 0],
               "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 600},
+                             {"type": "SunShafts", "intensity": 0.9},
                              {"type": "ColorGrading", "saturation": 1.1, "vignette": 0.45},
                              {"type": "RecordingCamera", "dir": 1.5, "left_or_right": True},
                              {"type": "AudioListener"}]}
@@ -452,7 +455,10 @@ def build_intro():
         part("Field", (0, 0.03, 10), (50, 1, 36), "#6b4a2b", mesh="plane"),
         crops("Crop", -20, 10, 26, 32, "#d9b441"),
         part("Barn", (24, 3, 36), (10, 6, 14), "#b3261e"),
-        part("BarnRoof", (24, 7.2, 36), (11, 2.4, 14.6), "#3c3c46", mesh="wedge", rot=(0, 90, 0))]}
+        part("BarnRoof", (24, 7.2, 36), (11, 2.4, 14.6), "#3c3c46", mesh="wedge", rot=(0, 90, 0)),
+        # A tall tree between the camera and the sun: the shafts stream past it.
+        part("SunTreeTrunk", (-8, 6, 12.8), (0.8, 12, 0.8), "#6b4423", mesh="cylinder"),
+        part("SunTreeCrown", (-8, 16, 12.8), (7, 11, 7), "#1f6a3a", mesh="cone")]}
     # The title on a dark band the whole width of the screen.
     band = {"type": "UISprite", "color": [0, 0, 0, 0.45], "anchorMin": [0, 0.5], "anchorMax": [1, 0.5],
             "offsetMin": [0, -110], "offsetMax": [0, 110]}
@@ -465,7 +471,7 @@ def build_intro():
         {"type": "Intro"},
         {"type": "IntroPresentation", "logo": "UI/Logo", "fade_in": 0.4, "hold": 1.0, "fade_out": 0.4,
          "onFinished": [{"target": "Intro", "component": "Intro", "method": "LoadMainMenu"}]}]}
-    return {"comment": generated_by(__file__), "objects": [weather(9.5), world, camera, ui, intro]}
+    return {"comment": generated_by(__file__), "objects": [weather(7.5), world, camera, ui, intro]}
 
 
 def build_loading():
@@ -516,7 +522,7 @@ def billboard():
     return prefab("billboard", [
         part("Pole", (0, 2, 0), (0.2, 4, 0.2), "#9ea3a8", mesh="cylinder"),
         {"name": "Face", "position": [0, 4.6, 0], "components": [{"type": "LookAtCam", "garage_cam": False}],
-         "children": [part("Disc", (0, 0, 0), (2.0, 2.0, 0.1), "#2b6cb0", mesh="cylinder", rot=(90, 0, 0)),
+         "children": [part("Disc", (0, 0, 0), (2.0, 0.1, 2.0), "#2b6cb0", mesh="cylinder", rot=(90, 0, 0)),
                       part("Mark", (0, 0, -0.08), (1.1, 0.28, 0.05), "#ffffff")]}])
 
 

@@ -434,6 +434,7 @@ Scenario::Exit Scenario::Run(GameHost& host, std::ostream& out) {
                 line += (line.empty() ? "" : " ") + p + "=" + (has ? ScenarioProbes::Format(v) : std::string("(none)"));
             }
             out << line << "\n";
+            out.flush();  // whoever reads the run as it goes sees each line when it is printed
         } else if (c == "set") {
             if (a[1] == "int") KeyStore::SetInt(a[0], static_cast<int>(l.amount));
             else if (a[1] == "float") KeyStore::SetFloat(a[0], static_cast<float>(l.amount));

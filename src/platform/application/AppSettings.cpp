@@ -2,7 +2,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/store/DataDir.h"
+#include "platform/store/KeyStore.h"
+#include "platform/store/SafeFolder.h"
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,30 +22,25 @@ Table& T() {
     return t;
 }
 
-// A flat object of texts from one file; bad entries are skipped.
-void ReadInto(const fs::path& file, std::map<std::string, std::string, std::less<>>& out,
+// A flat object of texts; bad entries are skipped.
+void ReadInto(const nlohmann::json* doc, const std::string& file, std::map<std::string, std::string, std::less<>>& out,
               const std::map<std::string, std::string, std::less<>>* known) {
-    std::string error;
-    auto doc = Resources::ParseFile(file, &error);
-    if (!doc) {
-        Log::Warn("settings: {}", error);
-        return;
-    }
+    if (!doc) return;
     if (!doc->is_object()) {
-        Log::Warn("settings: {}: expected one object of texts", file.string());
+        Log::Warn("settings: {}: expected one object of texts", file);
         return;
     }
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!AppSettings::IsName(it.key())) {
-            Log::Warn("settings: {}: '{}' is not a setting name", file.string(), it.key());
+            Log::Warn("settings: {}: '{}' is not a setting name", file, it.key());
             continue;
         }
         if (known && !known->contains(it.key())) {
-            Log::Warn("settings: {}: unknown setting '{}'", file.string(), it.key());
+            Log::Warn("settings: {}: unknown setting '{}'", file, it.key());
             continue;
         }
         if (!it.value().is_string()) {
-            Log::Warn("settings: {}: '{}' must be a text", file.string(), it.key());
+            Log::Warn("settings: {}: '{}' must be a text", file, it.key());
             continue;
         }
         out[it.key()] = it.value().get<std::string>();
@@ -53,17 +49,33 @@ void ReadInto(const fs::path& file, std::map<std::string, std::string, std::less
 
 FURROW_STATIC_RESET([] { AppSettings::Reload(); })
 
+// The data directory is where the store is; without an open store (a unit
+// test) there is none to read.
 void Load() {
     Table& t = T();
     if (t.loaded) return;
     t.loaded = true;
     t.shipped.clear();
     fs::path shipped = Resources::Root() / "Settings" / "game.json";
-    if (fs::is_regular_file(shipped)) ReadInto(shipped, t.shipped, nullptr);
+    std::string error;
+    if (fs::is_regular_file(shipped)) {
+        auto doc = Resources::ParseFile(shipped, &error);
+        if (!doc) Log::Warn("settings: {}", error);
+        ReadInto(doc.get(), shipped.string(), t.shipped, nullptr);
+    }
     t.values = t.shipped;
-    std::error_code ec;
-    fs::path local = DataDir::Root() / "settings.json";
-    if (fs::is_regular_file(local, ec)) ReadInto(local, t.values, &t.shipped);
+    fs::path store = KeyStore::File();
+    if (store.empty()) return;
+    SafeFolder data = SafeFolder::Open(store.parent_path(), "", false);
+    std::string problem;
+    auto bytes = data.IsOpen() ? data.ReadFile("settings.json", 64 * 1024, &problem) : std::nullopt;
+    if (!problem.empty()) Log::Warn("settings: {}/settings.json: {}", data.path().string(), problem);
+    if (!bytes) return;
+    std::string name = (data.path() / "settings.json").string();
+    auto doc = Resources::ParseText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name,
+                                    &error);
+    if (!doc) Log::Warn("settings: {}", error);
+    ReadInto(doc.get(), name, t.values, &t.shipped);
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 // outside services. Each is a text by name.
 //
 // The defaults ship in assets/Settings/game.json, one flat object of texts;
-// a file settings.json in the data directory, of the same form, overrides
-// single entries (an installation points the links elsewhere). A name is a
+// a file settings.json in the data directory (beside the store; read without
+// following a link), of the same form, overrides single entries (an
+// installation points the links elsewhere). A name is a
 // lower-case letter followed by lower-case letters, digits and '_'; a value
 // that is not a text, or an unknown name in the data directory's file, is
 // skipped with a log line. Tests and scenarios set entries for a run (Set).

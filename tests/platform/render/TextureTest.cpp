@@ -148,3 +148,15 @@ TEST(Texture, ResourcePathsGiveOneSharedTextureAndRefuseEscapes) {
     EXPECT_FALSE(Texture::Load("Textures/missing"));
     Resources::SetRoot(old);
 }
+
+// A picture from outside the game is held to a size before anything of it
+// is decoded: a PNG wider or taller than the limit is refused as it stands.
+TEST(Texture2D, APictureOverTheSideLimitIsRefusedFromItsHeader) {
+    auto big = Texture2D::Create(1030, 4);
+    auto png = big->EncodeToPNG();
+    auto tex = Texture2D::Create(1, 1);
+    EXPECT_FALSE(tex->LoadImage(png, false, 1024));
+    EXPECT_EQ(tex->width(), 1);
+    EXPECT_TRUE(tex->LoadImage(png, false, 1030));
+    EXPECT_EQ(tex->width(), 1030);
+}

@@ -32,7 +32,7 @@ void main() {
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     float bright = clamp((luma - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
     vec2 d = (vUV - uSun) * vec2(uAspect, 1.0);
-    float near = clamp(1.0 - length(d) / 0.9, 0.0, 1.0);
+    float near = clamp(1.0 - length(d) / 0.55, 0.0, 1.0);
     fragColor = vec4(c * bright * near * near, 1.0);
 }
 )";

@@ -1,6 +1,7 @@
 #include "platform/render/scene/ImageEffects.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
@@ -27,9 +28,28 @@ void ReadEnabled(Component& c, Config& cfg) {
 
 } // namespace
 
-// effects.sunshafts / effects.colorgrading: 1 while the main camera shows it.
+// effects.sunshafts / effects.colorgrading: 1 while the main camera shows it;
+// "effects on|off" switches both on the main camera (to compare pictures).
 FURROW_PROBE("effects.sunshafts", [] { return std::optional<ProbeValue>(SunShafts::OnMainCamera() ? 1.0 : 0.0); })
 FURROW_PROBE("effects.colorgrading", [] { return std::optional<ProbeValue>(ColorGrading::OnMainCamera() ? 1.0 : 0.0); })
+
+namespace {
+std::string EffectsWords(const ScenarioArgs& a) {
+    return a.size() == 1 && (a[0] == "on" || a[0] == "off") ? std::string() : "effects takes on or off";
+}
+CommandResult Effects(const ScenarioArgs& a, ScenarioContext&) {
+    if (std::string why = EffectsWords(a); !why.empty()) return CommandResult::Bad(why);
+    Camera* cam = Camera::main();
+    if (!cam) return CommandResult::Fail("effects: no main camera");
+    for (Component* c : {static_cast<Component*>(cam->GetComponent<SunShafts>()),
+                         static_cast<Component*>(cam->GetComponent<ColorGrading>())})
+        if (c) c->SetEnabled(a[0] == "on");
+    return CommandResult::Success();
+}
+} // namespace
+
+FURROW_SCENARIO_COMMAND("effects", Effects)
+FURROW_SCENARIO_CHECK("effects", EffectsWords)
 
 SunShafts* SunShafts::OnMainCamera() { return OnMain<SunShafts>(); }
 ColorGrading* ColorGrading::OnMainCamera() { return OnMain<ColorGrading>(); }

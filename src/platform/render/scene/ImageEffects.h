@@ -7,7 +7,7 @@
 // SunShafts: light streaks from the sun through whatever stands in front
 // of it. The bright parts of the picture near the sun (the sky round it) are
 // blurred outward from the sun's place on screen and added on top.
-//   "intensity" [1.15], "threshold" (brightness that counts as sky) [0.72],
+//   "intensity" [0.7], "threshold" (brightness that counts as sky) [0.8],
 //   "length" (how far the streaks reach, 0..1 of the way to the sun) [0.85],
 //   "tint" [warm white], "enabled" [true]
 //
@@ -25,8 +25,8 @@ class Camera;
 
 class SunShafts final : public Component {
 public:
-    float intensity = 1.15f;
-    float threshold = 0.72f;
+    float intensity = 0.7f;
+    float threshold = 0.8f;
     float length = 0.85f;
     Color tint{1.0f, 0.93f, 0.78f, 1};
 
