@@ -5,6 +5,7 @@
 #include "gameplay/BeaconLight.h"
 #include "gameplay/DisableEffectUnderWater.h"
 #include "gameplay/FakeWheel.h"
+#include "gameplay/GameplayParts.h"
 #include "gameplay/GlowNightMaterials.h"
 #include "gameplay/Hanging.h"
 #include "gameplay/InitPosLevels.h"
@@ -13,6 +14,7 @@
 #include "gameplay/MainLoader.h"
 #include "gameplay/RecordingCamera.h"
 #include "gameplay/VideoTemp.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -297,5 +299,14 @@ TEST(LoadGameplay, OpensTheSceneTheFlagNames) {
         EXPECT_EQ(engine.activeScene()->name, flag == 1 ? "Gameplay" : "MainMenu") << flag;
         EXPECT_EQ(Resources::Held("Vegetation/pine"), nullptr) << "nothing held it: it was unloaded";
         Level::loadGame = 0;
+    }
+}
+
+// A stored volume outside 0..1 never reaches the mixer as it is.
+TEST(SceneBehaviours, TheGamesVolumeReachesTheMixerWithinItsRange) {
+    Engine engine;
+    for (auto [stored, heard] : {std::pair{3.5f, 1.0f}, {-1.0f, 0.0f}, {NAN, 1.0f}, {INFINITY, 1.0f}, {0.3f, 0.3f}}) {
+        GameplayParts::SetMasterVolume(stored);
+        EXPECT_EQ(AudioListener::volume, heard) << stored;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/render/scene/Screen.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UIKeyNavigation.h"
@@ -297,5 +298,20 @@ TEST(MainMenu, LowTiersGoWithoutTheDecoration) {
             ASSERT_TRUE(*part);
             EXPECT_EQ((*part)->activeSelf(), tier > 0) << "tier " << tier << ": " << (*part)->name();
         }
+    }
+}
+
+// The menu renders at the screen's size again and keeps the player's window
+// mode: a window stays a window, full screen stays full screen.
+TEST(MainMenu, KeepsThePlayersWindowMode) {
+    for (bool full : {false, true}) {
+        Engine engine;
+        KeyStore::ResetInMemory();
+        Screen::SetFullScreen(full);
+        Screen::SetResolution(640, 360, full);
+        engine.LoadScene("MainMenu");
+        engine.Tick(1.0f / 60);
+        EXPECT_EQ(Screen::fullScreen(), full);
+        EXPECT_EQ(Screen::renderScale(), 1.0f);
     }
 }

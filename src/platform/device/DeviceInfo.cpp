@@ -79,6 +79,9 @@ DeviceCaps DeviceInfo::FromSystem() {
 
 DeviceCaps DeviceInfo::Caps() {
     DeviceCaps c = Detected() ? *Detected() : FromSystem();
+    // What draws the game says itself whether it is a software renderer.
+    if (RenderDevice::GetClass() != RenderDevice::kNone)
+        c.softwareRenderer = RenderDevice::GetClass() == RenderDevice::kSoftware;
     const Overrides& o = overrides();
     if (o.ram) c.systemMemoryMB = *o.ram;
     if (o.shader) c.graphicsShaderLevel = *o.shader;

@@ -3,6 +3,7 @@
 // overrides laid over what the system says (a new engine clears them).
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/render/scene/RenderDevice.h"
 #include <gtest/gtest.h>
 
 using namespace furrow;
@@ -97,4 +98,18 @@ TEST(DeviceInfo, OverridesLieOverTheDeviceUntilANewEngine) {
     DeviceCaps c = DeviceInfo::Caps();
     EXPECT_EQ(c.systemMemoryMB, 6000) << "the overrides went with the old engine";
     EXPECT_EQ(c.language(), "fr");
+}
+
+// The renderer that draws the game tells the automatic choice whether it
+// is a software renderer; an override still has the last word.
+TEST(DeviceInfo, TheRenderersClassCountsForTheChoice) {
+    Engine engine;
+    DeviceInfo::SetDetected(DeviceCaps{});
+    RenderDevice::Set("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_TRUE(DeviceInfo::Caps().softwareRenderer);
+    RenderDevice::Set("NVIDIA GeForce RTX 3060/PCIe/SSE2");
+    EXPECT_FALSE(DeviceInfo::Caps().softwareRenderer);
+    DeviceInfo::overrides().softwareRenderer = true;
+    EXPECT_TRUE(DeviceInfo::Caps().softwareRenderer);
+    RenderDevice::Clear();
 }
