@@ -1,5 +1,7 @@
 """What the machines add to the gameplay scene (tools/gen_gameplay_scene.py
-calls these): the surfaces' grip table (PhysicMaterials).
+calls these): the surfaces' grip table (PhysicMaterials), the on-screen
+steering wheel, the real mode's gear buttons, the slider pedals' spring-back
+and the main camera's water streaks (ShowerEffect).
 
 Not a generator of its own.
 """
@@ -79,3 +81,10 @@ def controller_fields(hud, right):
     return {"ui_steering_wheel": hud + "UISteeringWheel",
             "container_manualgears": right + "container_manualgears",
             "val_gear": right + "container_manualgears/val_gear"}
+
+
+def shower_effect():
+    """The main camera's water streaks while the driven vehicle splashes
+    through water (the shader "ShowerEffectShader", the normal map
+    "NormShower" that tools/gen_vehicles.py draws)."""
+    return {"type": "ShowerEffect", "alpha": 0.03, "intensity": 1, "scrollSpeed": 0.5}

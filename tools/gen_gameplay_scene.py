@@ -420,7 +420,7 @@ def camera():
                            {"type": "CameraController", "main": "MainGameplay",
                             "cam_exterior": "Main Camera", "cam_interior": "Main Camera",
                             "cam_fixed": "Main Camera"},
-                           orbit, {"type": "CamTouchInt"}, {"type": "CamFixed"},
+                           orbit, {"type": "CamTouchInt"}, {"type": "CamFixed"}, machines.shower_effect(),
                            {"type": "AudioListener"}]}
 
 

@@ -3,7 +3,8 @@
 five tractors and "tractor5", two combines, two trucks and two pickups; the
 wheel model "Wheels/wheel_1"; the vehicles' lamp and glass materials
 (assets/Vehicles/Materials/), their effects (water splashes, the minimap
-marker, assets/Vehicles/Effects/) and their sounds (assets/Vehicles/Sounds/,
+marker, assets/Vehicles/Effects/; the camera's water streaks' normal map,
+assets/NormShower.png) and their sounds (assets/Vehicles/Sounds/,
 small synthesised WAV files).
 
 Every vehicle root carries the rigid body, the drivetrain, the axles, the
@@ -813,12 +814,56 @@ def wav_bytes(samples):
             struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16) + b"data" + struct.pack("<I", len(data)) + data)
 
 
+# ----------------------------------------------------- water streaks' map
+
+def png_bytes(width, height, rows):
+    """An 8-bit RGB PNG of `rows` (lists of (r, g, b))."""
+    import zlib
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def shower_normal_map(size=256, seed=7):
+    """The water streaks' normal map ("NormShower"): drops and the trails
+    they leave running down, as slopes in red (across) and green (down);
+    flat glass is (128, 128). It tiles both ways."""
+    rnd = random.Random(seed)
+    slope = [[[0.0, 0.0] for _ in range(size)] for _ in range(size)]
+    def bump(cx, cy, rx, ry, strength):
+        for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
+            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+                dx, dy = (x - cx) / rx, (y - cy) / ry
+                d2 = dx * dx + dy * dy
+                if d2 >= 1:
+                    continue
+                h = strength * (1 - d2)
+                s = slope[y % size][x % size]
+                s[0] += dx * h
+                s[1] += dy * h
+    for _ in range(26):
+        x, y = rnd.uniform(0, size), rnd.uniform(0, size)
+        r = rnd.uniform(4.0, 9.0)
+        bump(x, y, r, r * 1.2, 0.9)
+        # Its trail above it, thinning upwards.
+        for k in range(int(rnd.uniform(8, 40))):
+            bump(x + rnd.uniform(-0.5, 0.5), y - 1.5 * r - k * 2.0, r * 0.4, 3.0, 0.35)
+    rows = [[(max(0, min(255, int(128 + 127 * max(-1.0, min(1.0, sx))))),
+              max(0, min(255, int(128 + 127 * max(-1.0, min(1.0, sy))))), 255) for sx, sy in row] for row in slope]
+    return png_bytes(size, size, rows)
+
+
 # ------------------------------------------------------------------ output
 
 def outputs():
     """Every file this generator writes: documents, and the sounds as bytes."""
     files = {"assets/Vehicles/%s.json" % d.name: build(d) for d in ROSTER}
     files["assets/Wheels/wheel_1.json"] = wheel_model()
+    files["assets/NormShower.png"] = shower_normal_map()
     for path, doc in animations().items():
         files["assets/%s.json" % path] = doc
     for name, m in materials().items():

@@ -1,8 +1,10 @@
 #include "cameras/CamPinchZoom.h"
 #include "cameras/PinchZoom.h"
+#include "cameras/StickAndWheel.h"
 #include "cameras/TouchGestures.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
 #include "session/Session.h"
@@ -46,6 +48,13 @@ void CamPinchZoom::LateUpdate() {
     tr->SetPosition(p);
 
     xSpeed = ySpeed = c->orthographicSize < kCloseOrthoSize ? kSlowPan : kFastPan;
+
+    // The pad's stick pans the map, the wheel zooms it (a notch a tenth).
+    const Vector2 look = StickAndWheel::Look(Time::unscaledDeltaTime);
+    tr->SetPosition({Mathf::Clamp(p.x + look.x * kStickPan * xSpeed, kMinX, kMaxX), kHeight,
+                     Mathf::Clamp(p.z + look.y * kStickPan * ySpeed, kMinZ, kMaxZ)});
+    if (const float notches = StickAndWheel::Zoom(); notches != 0 && c->orthographic)
+        c->orthographicSize = Mathf::Clamp(c->orthographicSize * (1 - 0.1f * notches), kMinOrthoSize, kMaxOrthoSize);
 
     if (touches == 2) {
         float d = TouchGestures::PinchDelta();

@@ -26,6 +26,7 @@ public:
     static constexpr float kMinOrthoSize = 500, kMaxOrthoSize = 11000;
     static constexpr float kCloseOrthoSize = 2000;  // below it the map pans slowly
     static constexpr float kSlowPan = 0.5f, kFastPan = 35.25f;
+    static constexpr float kStickPan = 0.5f;  // pan per degree of stick, in units of the pan speed
 
     void Configure(Config& cfg) override;
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "cameras/CamTouchExt.h"
 #include "cameras/CameraController.h"
+#include "cameras/StickAndWheel.h"
 #include "cameras/TouchGestures.h"
 #include "cameras/ViewMath.h"
 #include "platform/core/ComponentRegistry.h"
@@ -77,6 +78,11 @@ float CamTouchExt::WantedDistance(float speedKmh, float brake) const {
 }
 
 void CamTouchExt::Update() {
+    // The pad's stick turns the orbit, the wheel brings it closer or further.
+    const Vector2 look = StickAndWheel::Look(Time::deltaTime);
+    x += look.x;
+    y -= look.y;
+    distance -= StickAndWheel::Zoom() * kWheelMetresPerNotch;
     if (Input::touchCount() == 0 || !CameraController::restrict_pressed) return;
     if (const Touch* t = TouchGestures::SingleDrag()) {
         x += t->deltaPosition.x * xSpeed;

@@ -1,7 +1,7 @@
 #pragma once
 // The exterior view: an orbit around the active vehicle's look-at point.
 // A one-finger drag in the HUD's camera-drag area turns it, a two-finger
-// pinch there zooms it, a double tap anywhere puts it back behind the
+// pinch there zooms it (so do the pad's right stick and the mouse wheel), a double tap anywhere puts it back behind the
 // vehicle. The distance eases out a little with speed and in under braking;
 // for one second after Init the view jumps to its targets instead of easing.
 //
@@ -42,6 +42,7 @@ public:
     static constexpr float kSettledOrbitDamping = 2, kSettledDistDamping = 1;
     static constexpr float kSnapSeconds = 1;
     static constexpr float kPinchMetresPerPixel = 0.01f;
+    static constexpr float kWheelMetresPerNotch = 1.0f;
 
     // Restarts the view on its target: behind the vehicle at the initial
     // pitch, jumping to its targets for the next second.

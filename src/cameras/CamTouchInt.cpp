@@ -1,5 +1,6 @@
 #include "cameras/CamTouchInt.h"
 #include "cameras/CameraController.h"
+#include "cameras/StickAndWheel.h"
 #include "cameras/TouchGestures.h"
 #include "cameras/ViewMath.h"
 #include "platform/core/ComponentRegistry.h"
@@ -53,6 +54,17 @@ void CamTouchInt::LateUpdate() {
     const float dt = Time::deltaTime;
 
     if (TouchGestures::AnyDoubleTap()) x = y = 0;
+    // The pad's stick looks round, the wheel moves the head.
+    const Vector2 look = StickAndWheel::Look(dt);
+    x += look.x;
+    y -= look.y;
+    if (const float notches = StickAndWheel::Zoom(); notches != 0) {
+        const float z = Mathf::Clamp(zoom + notches * kZoomMetresPerNotch, kZoomMin, kZoomMax);
+        if (z != zoom) {
+            zoom = z;
+            Level::SetInteriorZoom(zoom);
+        }
+    }
     if (Input::touchCount() > 0 && CameraController::restrict_pressed) {
         if (const Touch* d = TouchGestures::SingleDrag()) {
             x += d->deltaPosition.x * kLookDegreesPerPixel;

@@ -31,6 +31,7 @@ public:
     static constexpr float kZoomMin = -0.05f, kZoomMax = 0.15f;
     static constexpr float kLookDegreesPerPixel = 0.05f;
     static constexpr float kZoomMetresPerPixel = 0.0005f;
+    static constexpr float kZoomMetresPerNotch = 0.02f;
     static constexpr float kSteerDegrees = 5;
 
     // Puts the helper at the eye point, in the eye point's parent's space.

@@ -14,7 +14,9 @@
 #include "platform/render/scene/ParticleSystem.h"
 #include "vehicles/AutoDrive.h"
 #include "vehicles/MachineAnimations.h"
+#include "platform/render/scene/Camera.h"
 #include "vehicles/Point.h"
+#include "vehicles/ShowerEffect.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 #include <cfloat>
@@ -104,6 +106,15 @@ FURROW_PROBE("current.drive_top_speed", []() -> std::optional<ProbeValue> {
     Vehicle* v = Driven();
     if (!v || !v->auto_drive_script) return std::nullopt;
     return ProbeValue{static_cast<double>(v->auto_drive_script->topSpeed())};
+})
+
+// effects.streaks: 1 while water runs down the main camera's picture (the
+// driven vehicle in water, or just out of it).
+FURROW_PROBE("effects.streaks", []() -> std::optional<ProbeValue> {
+    Camera* cam = Camera::main();
+    ShowerEffect* fx = cam ? cam->GetComponent<ShowerEffect>() : nullptr;
+    if (!fx) return std::nullopt;
+    return ProbeValue{fx->PassWeight() > 0 ? 1.0 : 0.0};
 })
 
 // marker.NAME: 1 while the marker of the service point named NAME shows

@@ -6,6 +6,10 @@
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/Screen.h"
 #include "platform/render/scene/Texture.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
+#include "vehicles/Vehicle.h"
+#include <algorithm>
 
 namespace furrow {
 
@@ -24,9 +28,24 @@ void ShowerEffect::Awake() {
     if (!NormalMap) NormalMap = Texture::Load("NormShower");
     material_ = Material::Create(shader);
     material_->SetTexture("_NormalTex", NormalMap);
+    Events<PointEntered>::Subscribe<&ShowerEffect::OnWaterEntered>(this);
+    Events<PointLeft>::Subscribe<&ShowerEffect::OnWaterLeft>(this);
 }
 
-void ShowerEffect::Update() { scrollPos += Time::deltaTime * scrollSpeed; }
+// Only the driven vehicle's water reaches the camera.
+void ShowerEffect::OnWaterEntered(const PointEntered& e) {
+    if (e.point == WorldPoint::Water && e.vehicle && e.vehicle->IsDriven()) inWater_ = true;
+}
+
+void ShowerEffect::OnWaterLeft(const PointLeft& e) {
+    if (e.point == WorldPoint::Water && e.vehicle && e.vehicle->IsDriven()) inWater_ = false;
+}
+
+void ShowerEffect::Update() {
+    const float dt = Time::deltaTime;
+    scrollPos += dt * scrollSpeed;
+    wet_ = inWater_ ? std::min(1.0f, wet_ + dt / kWetting) : std::max(0.0f, wet_ - dt / kDrying);
+}
 
 void ShowerEffect::OnRenderImage() {
     if (!material_) return;

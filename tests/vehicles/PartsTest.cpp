@@ -16,6 +16,8 @@
 #include "vehicles/SliderPedal.h"
 #include "vehicles/SliderSensitivity.h"
 #include "vehicles/UISteeringWheel.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 
 using namespace furrow;
 using namespace furrow::test;
@@ -181,6 +183,30 @@ TEST_F(VehicleTest, WaterStreaksScrollDown) {
     EXPECT_FLOAT_EQ(fx->material()->GetFloat("_Intensity"), 0.7f);
     EXPECT_FLOAT_EQ(fx->material()->GetFloat("_Alpha"), 0.03f);
     EXPECT_FLOAT_EQ(fx->material()->GetColor("_OffsetScale").g, fx->scrollPos);
+}
+
+// The streaks come while the driven vehicle is in water and run dry over
+// three seconds after it leaves; another vehicle's splash does not wet the
+// camera.
+TEST_F(VehicleTest, WaterStreaksShowWhileTheDrivenVehicleIsInWater) {
+    Ground();
+    Vehicle* driven = Spawn("tractor0");
+    Vehicle* other = Spawn("tractor1", {30, 0.05f, 0});
+    Main({driven, other}, 0);
+    auto* fx = GameObject::Create("Camera")->AddComponent<ShowerEffect>();
+    Tick();
+    EXPECT_EQ(fx->PassWeight(), 0);
+    Events<PointEntered>::Raise({other, WorldPoint::Water, false});
+    TickSeconds(0.5f);
+    EXPECT_EQ(fx->PassWeight(), 0) << "someone else's splash";
+    Events<PointEntered>::Raise({driven, WorldPoint::Water, false});
+    TickSeconds(0.5f);
+    EXPECT_FLOAT_EQ(fx->PassWeight(), 1);
+    Events<PointLeft>::Raise({driven, WorldPoint::Water});
+    TickSeconds(1.5f);
+    EXPECT_NEAR(fx->PassWeight(), 0.5f, 0.05f) << "drying";
+    TickSeconds(1.6f);
+    EXPECT_EQ(fx->PassWeight(), 0);
 }
 
 // ---------------------------------------------------------- steering wheel

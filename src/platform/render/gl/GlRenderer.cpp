@@ -147,7 +147,7 @@ bool GlRenderer::Init(std::string* error) {
     textures_.Init();
     const GLubyte* name = glGetString(GL_RENDERER);
     RenderDevice::Set(name ? reinterpret_cast<const char*>(name) : "");
-    return post_.Init(error);
+    return post_.Init(error) && screenPasses_.Init(error);
 }
 
 GLuint GlRenderer::TextureHandle(const Texture* t) {
@@ -241,6 +241,12 @@ void GlRenderer::RenderFrame(int windowWidth, int windowHeight) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.resolveFbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         from = scene_.resolveFbo;
+    }
+    if (main) {
+        // The main camera's screen passes (water streaks) on the picture.
+        int passes = 0;
+        from = screenPasses_.Apply(from, sw, sh, *main, textures_, frame_, passes);
+        stats_.drawCalls += passes;
     }
     if (main && GlPostEffects::Wanted()) {
         // The main camera's sun shafts and colour grading on the way in.

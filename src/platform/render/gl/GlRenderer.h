@@ -6,6 +6,7 @@
 // the main camera; sky, sun, ambient and fog from the hour; up to 16 lamps.
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlPostEffects.h"
+#include "platform/render/gl/GlScreenPasses.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextureCache.h"
 #include "platform/render/scene/DayNightLighting.h"
@@ -89,6 +90,7 @@ private:
     Matrix4x4 shadowMatrix_;
     SceneTarget scene_;
     GlPostEffects post_;
+    GlScreenPasses screenPasses_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     DrawListBuilder builder_;
