@@ -8,15 +8,6 @@
 namespace furrow {
 namespace {
 
-const char* kQuadVertex = R"(
-layout(location = 0) in vec2 aCorner;
-out vec2 vUV;
-void main() {
-    vUV = aCorner * 0.5 + 0.5;
-    gl_Position = vec4(aCorner, 0.0, 1.0);
-}
-)";
-
 // The sky round the sun: brightness above the threshold, fading with the
 // distance from the sun's place on screen.
 const char* kBrightFragment = R"(
@@ -91,17 +82,16 @@ void main() {
 } // namespace
 
 GlPostEffects::~GlPostEffects() {
-    Release(scene_);
-    Release(halfA_);
-    Release(halfB_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    scene_.Release();
+    halfA_.Release();
+    halfB_.Release();
+    quad_.Release();
 }
 
 bool GlPostEffects::Init(std::string* error) {
     std::string log;
-    if (!bright_.Build(kQuadVertex, kBrightFragment, "", &log) || !radial_.Build(kQuadVertex, kRadialFragment, "", &log) ||
-        !composite_.Build(kQuadVertex, kCompositeFragment, "", &log)) {
+    if (!bright_.Build(kFullScreenVertex, kBrightFragment, "", &log) || !radial_.Build(kFullScreenVertex, kRadialFragment, "", &log) ||
+        !composite_.Build(kFullScreenVertex, kCompositeFragment, "", &log)) {
         if (error) *error = "picture effects: " + log;
         return false;
     }
@@ -122,54 +112,17 @@ bool GlPostEffects::Init(std::string* error) {
     coContrast_ = composite_.Uniform("uContrast");
     coSaturation_ = composite_.Uniform("uSaturation");
     coVignette_ = composite_.Uniform("uVignette");
-    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
+    quad_.Init();
     return true;
 }
 
 bool GlPostEffects::Wanted() { return SunShafts::OnMainCamera() || ColorGrading::OnMainCamera(); }
 
-void GlPostEffects::Ensure(Target& t, int w, int h) {
-    if (t.fbo && t.w == w && t.h == h) return;
-    if (!t.fbo) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.tex);
-    }
-    t.w = w;
-    t.h = h;
-    glBindTexture(GL_TEXTURE_2D, t.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
-}
-
-void GlPostEffects::Release(Target& t) {
-    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.tex) glDeleteTextures(1, &t.tex);
-    t = Target{};
-}
-
-void GlPostEffects::DrawQuad() {
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-}
-
 int GlPostEffects::Apply(GLuint sourceFbo, int w, int h, int ww, int wh, const Camera& cam, const FrameLighting& light) {
     SunShafts* shafts = SunShafts::OnMainCamera();
     ColorGrading* grade = ColorGrading::OnMainCamera();
     int passes = 0;
-    Ensure(scene_, w, h);
+    scene_.Ensure(w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -197,8 +150,8 @@ int GlPostEffects::Apply(GLuint sourceFbo, int w, int h, int ww, int wh, const C
     }
     if (shaftsOn) {
         const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-        Ensure(halfA_, hw, hh);
-        Ensure(halfB_, hw, hh);
+        halfA_.Ensure(hw, hh);
+        halfB_.Ensure(hw, hh);
         glViewport(0, 0, hw, hh);
         glBindFramebuffer(GL_FRAMEBUFFER, halfA_.fbo);
         bright_.Use();
@@ -207,18 +160,18 @@ int GlPostEffects::Apply(GLuint sourceFbo, int w, int h, int ww, int wh, const C
         glUniform1f(brThreshold_, shafts->threshold);
         glUniform1f(brAspect_, static_cast<float>(w) / static_cast<float>(std::max(1, h)));
         glBindTexture(GL_TEXTURE_2D, scene_.tex);
-        DrawQuad();
+        quad_.Draw();
         radial_.Use();
         glUniform1i(raSource_, 0);
         glUniform2f(raSun_, sunU, sunV);
         glUniform1f(raStep_, shafts->length);
         glBindFramebuffer(GL_FRAMEBUFFER, halfB_.fbo);
         glBindTexture(GL_TEXTURE_2D, halfA_.tex);
-        DrawQuad();
+        quad_.Draw();
         glUniform1f(raStep_, shafts->length * 0.35f);
         glBindFramebuffer(GL_FRAMEBUFFER, halfA_.fbo);
         glBindTexture(GL_TEXTURE_2D, halfB_.tex);
-        DrawQuad();
+        quad_.Draw();
         passes += 3;
     }
 
@@ -242,7 +195,7 @@ int GlPostEffects::Apply(GLuint sourceFbo, int w, int h, int ww, int wh, const C
     glBindTexture(GL_TEXTURE_2D, shaftsOn ? halfA_.tex : scene_.tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.tex);
-    DrawQuad();
+    quad_.Draw();
     ++passes;
     glBindVertexArray(0);
     glUseProgram(0);

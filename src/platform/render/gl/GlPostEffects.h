@@ -7,6 +7,7 @@
 //   3. into the window: scene + shafts, then the grading (exposure, lift and
 //      gain, contrast, saturation, vignette), scaled to the window's size.
 // Without either effect enabled the renderer blits the picture as before.
+#include "platform/render/gl/GlFullScreen.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/scene/DayNightLighting.h"
 #include <epoxy/gl.h>
@@ -29,21 +30,13 @@ public:
     int Apply(GLuint sourceFbo, int w, int h, int ww, int wh, const Camera& cam, const FrameLighting& light);
 
 private:
-    struct Target {
-        GLuint fbo = 0, tex = 0;
-        int w = 0, h = 0;
-    };
-    void Ensure(Target& t, int w, int h);
-    void Release(Target& t);
-    void DrawQuad();
-
     GlProgram bright_, radial_, composite_;
     GLint brSource_ = -1, brSun_ = -1, brThreshold_ = -1, brAspect_ = -1;
     GLint raSource_ = -1, raSun_ = -1, raStep_ = -1;
     GLint coScene_ = -1, coShafts_ = -1, coShaftsOn_ = -1, coShaftColor_ = -1, coExposure_ = -1, coLift_ = -1,
           coGain_ = -1, coContrast_ = -1, coSaturation_ = -1, coVignette_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
-    Target scene_, halfA_, halfB_;
+    GlFullScreenQuad quad_;
+    GlColorTarget scene_, halfA_, halfB_;
 };
 
 } // namespace furrow

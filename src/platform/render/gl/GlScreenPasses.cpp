@@ -9,15 +9,6 @@
 namespace furrow {
 namespace {
 
-const char* kQuadVertex = R"(
-layout(location = 0) in vec2 aCorner;
-out vec2 vUV;
-void main() {
-    vUV = aCorner * 0.5 + 0.5;
-    gl_Position = vec4(aCorner, 0.0, 1.0);
-}
-)";
-
 // Water running down the screen: the picture is looked up through the
 // normal map (red and green its slope), which is tiled over the screen and
 // scrolled down; where the water is, the picture is also lightened a touch
@@ -47,50 +38,20 @@ void main() {
 } // namespace
 
 GlScreenPasses::~GlScreenPasses() {
-    for (Target& t : targets_) {
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.tex) glDeleteTextures(1, &t.tex);
-    }
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    for (GlColorTarget& t : targets_) t.Release();
+    quad_.Release();
 }
 
 bool GlScreenPasses::Init(std::string* error) {
-    if (!streaks_.Build(kQuadVertex, kStreaksFragment, "", error)) return false;
+    if (!streaks_.Build(kFullScreenVertex, kStreaksFragment, "", error)) return false;
     uScene_ = streaks_.Uniform("uScene");
     uNormal_ = streaks_.Uniform("uNormal");
     uOffsetScale_ = streaks_.Uniform("uOffsetScale");
     uIntensity_ = streaks_.Uniform("uIntensity");
     uAlpha_ = streaks_.Uniform("uAlpha");
     uWeight_ = streaks_.Uniform("uWeight");
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindVertexArray(0);
+    quad_.Init();
     return true;
-}
-
-void GlScreenPasses::Ensure(Target& t, int w, int h) {
-    if (t.fbo && t.w == w && t.h == h) return;
-    if (!t.fbo) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.tex);
-    }
-    glBindTexture(GL_TEXTURE_2D, t.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
-    t.w = w;
-    t.h = h;
 }
 
 GLuint GlScreenPasses::Apply(GLuint sourceFbo, int w, int h, const Camera& cam, GlTextureCache& textures,
@@ -115,13 +76,13 @@ GLuint GlScreenPasses::Apply(GLuint sourceFbo, int w, int h, const Camera& cam, 
         }
         pass->OnRenderImage();
         // The picture so far into a texture the pass samples.
-        Target& src = targets_[next];
-        Ensure(src, w, h);
+        GlColorTarget& src = targets_[next];
+        src.Ensure(w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, src.fbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        Target& dst = targets_[1 - next];
-        Ensure(dst, w, h);
+        GlColorTarget& dst = targets_[1 - next];
+        dst.Ensure(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
         glViewport(0, 0, w, h);
         streaks_.Use();
@@ -138,8 +99,7 @@ GLuint GlScreenPasses::Apply(GLuint sourceFbo, int w, int h, const Camera& cam, 
         glUniform1f(uIntensity_, m->GetFloat("_Intensity"));
         glUniform1f(uAlpha_, m->GetFloat("_Alpha"));
         glUniform1f(uWeight_, pass->PassWeight());
-        glBindVertexArray(vao_);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        quad_.Draw();
         glActiveTexture(GL_TEXTURE0);
         from = dst.fbo;
         next = 1 - next;

@@ -3,6 +3,7 @@
 // scene picture, before its image effects: each pass draws the picture of
 // the source framebuffer through its shader into a target of the same size,
 // and the last target goes on as the picture.
+#include "platform/render/gl/GlFullScreen.h"
 #include "platform/render/gl/GlProgram.h"
 #include <epoxy/gl.h>
 #include <cstdint>
@@ -26,15 +27,10 @@ public:
                  int& drawn);
 
 private:
-    struct Target {
-        GLuint fbo = 0, tex = 0;
-        int w = 0, h = 0;
-    };
-    void Ensure(Target& t, int w, int h);
     GlProgram streaks_;
     GLint uScene_ = -1, uNormal_ = -1, uOffsetScale_ = -1, uIntensity_ = -1, uAlpha_ = -1, uWeight_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
-    Target targets_[2];  // the picture before and after a pass, in turn
+    GlFullScreenQuad quad_;
+    GlColorTarget targets_[2];  // the picture before and after a pass, in turn
     std::vector<ScreenPass*> passes_;
 };
 
