@@ -148,7 +148,7 @@ void MainMenu::LateUpdate() {
     fade_to_transparent = false;
     UIRect* t = transition.get();
     if (!t) return;
-    StartRoutine(FadeOut(t, 2.5f));
+    opening_fade_ = StartRoutine(FadeOut(t, 2.5f));
     if (t->alpha <= 0.1f) t->gameObject()->SetActive(false);
 }
 
@@ -198,6 +198,7 @@ void MainMenu::StartGame() {
     SetShown(logo_game, false);
     UIRect* t = transition.get();
     if (t) t->gameObject()->SetActive(true);
+    StopRoutine(opening_fade_);  // a tap during the opening: the cover only darkens now
     Level::loadGame = 1;
     StartRoutine(FadeIn(t, 1.0f, true));
     StartRoutine(VolumeFadeOut(0.8f));
@@ -240,7 +241,7 @@ Routine MainMenu::FadeOut(UIRect* w, float duration) {
     }
     if (UIRect* r = widget.get()) {
         r->alpha = 0;
-        if (!starting_) r->gameObject()->SetActive(false);
+        r->gameObject()->SetActive(false);
     }
 }
 

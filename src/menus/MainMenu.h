@@ -72,6 +72,7 @@ private:
     void OfferPromotion();
     void UpdateGamepadIcon();
     bool starting_ = false;
+    RoutineHandle opening_fade_;
 };
 
 } // namespace furrow
