@@ -27,6 +27,7 @@ import struct
 
 from contentgen import generated_by, mesh_renderer, run, shape
 from gen_gameplay_scene import at, label, rect, sprite, stretch
+import scene_services
 
 # Colours of the menu.
 PANEL = [0.07, 0.09, 0.11, 0.86]
@@ -435,8 +436,8 @@ def weather(hour):
 
 
 def build_menu():
-    return {"comment": generated_by(__file__),
-            "objects": [weather(17.2), menu_world(), menu_camera(), menu_ui(), transition_root()] + menu_controller()}
+    return scene_services.add_menu({"comment": generated_by(__file__),
+            "objects": [weather(17.2), menu_world(), menu_camera(), menu_ui(), transition_root()] + menu_controller()})
 
 
 # ------------------------------------------------------------------ intro and loading

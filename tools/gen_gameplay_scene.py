@@ -18,6 +18,7 @@ import sys
 
 import gameplay_frontend
 import gameplay_pause
+import scene_services
 from contentgen import generated_by, mesh_renderer, run
 import gameplay_machines as machines
 
@@ -494,8 +495,8 @@ def world():
 
 
 def build():
-    return gameplay_frontend.add({"comment": generated_by(__file__),
-                                  "objects": [controller(), camera()] + world() + [hud(), pause_menu()]})
+    return scene_services.add_gameplay(gameplay_frontend.add({"comment": generated_by(__file__),
+                                  "objects": [controller(), camera()] + world() + [hud(), pause_menu()]}))
 
 
 def outputs():

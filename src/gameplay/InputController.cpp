@@ -8,7 +8,10 @@
 #include "platform/core/Config.h"
 #include "platform/core/Log.h"
 #include "platform/vehiclephysics/Drivetrain.h"
+#include "save/CloudSave.h"
 #include "save/Level.h"
+#include "services/AchievementsWrapper.h"
+#include "services/PluginsWrapper.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 
@@ -339,14 +342,28 @@ void InputController::PauseBtnUpgradeFarm(bool isDown) {
     if (!isDown && pause_menu) pause_menu->UpgradeFarm();
 }
 
-// The platform services and the cloud copy come with their own work; until
-// then these buttons only say so in the log.
-void InputController::PauseBtnLoginFB(bool isDown) { if (!isDown) Log::Info("services: social log-in is not available"); }
-void InputController::PauseBtnLoginRegister(bool isDown) { if (!isDown) Log::Info("services: games sign-in is not available"); }
-void InputController::PauseBtnAchievements(bool isDown) { if (!isDown) Log::Info("services: achievements are not available"); }
-void InputController::PauseBtnSubmitScores(bool isDown) { if (!isDown) Log::Info("services: the leaderboard is not available"); }
-void InputController::PauseBtnViewScores(bool isDown) { if (!isDown) Log::Info("services: the leaderboard is not available"); }
-void InputController::PauseBtnSaveCloud(bool isDown) { if (!isDown) Log::Info("cloud: the cloud copy is not available"); }
-void InputController::PauseBtnLoadCloud(bool isDown) { if (!isDown) Log::Info("cloud: the cloud copy is not available"); }
+// The platform services and the cloud copy. "Register" is the games
+// service's sign-in.
+void InputController::PauseBtnLoginFB(bool isDown) {
+    if (PluginsWrapper* p = main ? main->pluginsWrapper.get() : nullptr; !isDown && p) p->LoginFB();
+}
+void InputController::PauseBtnLoginRegister(bool isDown) {
+    if (PluginsWrapper* p = main ? main->pluginsWrapper.get() : nullptr; !isDown && p) p->LoginGPGS();
+}
+void InputController::PauseBtnAchievements(bool isDown) {
+    if (AchievementsWrapper* a = main ? main->ach_wrapper.get() : nullptr; !isDown && a) a->ShowAchievements();
+}
+void InputController::PauseBtnSubmitScores(bool isDown) {
+    if (AchievementsWrapper* a = main ? main->ach_wrapper.get() : nullptr; !isDown && a) a->SubmitScores();
+}
+void InputController::PauseBtnViewScores(bool isDown) {
+    if (AchievementsWrapper* a = main ? main->ach_wrapper.get() : nullptr; !isDown && a) a->ShowScores();
+}
+void InputController::PauseBtnSaveCloud(bool isDown) {
+    if (CloudSave* c = main ? main->cloud_save.get() : nullptr; !isDown && c) c->SaveToCloud();
+}
+void InputController::PauseBtnLoadCloud(bool isDown) {
+    if (CloudSave* c = main ? main->cloud_save.get() : nullptr; !isDown && c) c->LoadFromCloud();
+}
 
 } // namespace furrow

@@ -26,7 +26,10 @@
 #include "platform/ui/UISlider.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/weather/WeatherController.h"
+#include "save/CloudSave.h"
 #include "save/Level.h"
+#include "services/AchievementsWrapper.h"
+#include "services/PluginsWrapper.h"
 #include "session/Events.h"
 #include "session/GameEvents.h"
 #include "session/Tutorial.h"
@@ -81,6 +84,9 @@ void MainGameplay::Configure(Config& cfg) {
     cfg.Read("minimap", minimap);
     Parts::Read(cfg, "weather_controller", weather_controller);
     cfg.Read("cloud_parent", cloud_parent);
+    cfg.Read("cloud_save", cloud_save);
+    cfg.Read("pluginsWrapper", pluginsWrapper);
+    cfg.Read("ach_wrapper", ach_wrapper);
     cfg.Read("skidmarks", skidmarks);
     Parts::Read(cfg, "glow_night_script", glow_night_script);
     Parts::Read(cfg, "Panel_Dashboard", Panel_Dashboard);
@@ -138,7 +144,10 @@ void MainGameplay::WriteFirstRunDefaults() {
     Roster::OwnStartingSet();
 }
 
-void MainGameplay::Start() { ListenToWidgets(); }
+void MainGameplay::Start() {
+    ListenToWidgets();
+    ConnectServices();
+}
 
 // Slider pedals rest at 1 (released); the walking sticks are drag areas: the
 // left one walks by how far the finger has moved from where it landed (a
@@ -466,7 +475,7 @@ void MainGameplay::MainMenu() {
     StartRoutine(LoadMainMenu(cover, 1.0f));
 }
 
-Routine MainGameplay::LoadMainMenu(UIRect* w, float durationInSeconds) {
+Routine MainGameplay::LoadMainMenu(UIRect* w, float durationInSeconds, int next) {
     Ref<UIRect> widget = w;
     float t = 0;
     while (t < durationInSeconds) {
@@ -475,7 +484,7 @@ Routine MainGameplay::LoadMainMenu(UIRect* w, float durationInSeconds) {
         co_await NextFrame{};
     }
     if (widget) widget->alpha = 1;
-    Level::loadGame = 0;
+    Level::loadGame = next;
     Engine::Get().LoadScene("LoadGameplay");
 }
 

@@ -199,7 +199,13 @@ public:
     // first call on the game is frozen: a second call, pausing, the pause
     // menu's buttons and saving do nothing until the scene changes.
     void MainMenu() override;
-    Routine LoadMainMenu(UIRect* w, float durationInSeconds);
+    // Fades to the cover and goes through the loading scene to the main
+    // menu (next 0) or to this scene again (next 1).
+    Routine LoadMainMenu(UIRect* w, float durationInSeconds, int next = 0);
+    // A cloud copy was written into the keys: the statistics show it, and
+    // the game opens again from the keys (nothing of this scene is saved
+    // from now on).
+    void ReopenGame();
     bool leavingForMenu() const { return leaving_for_menu_; }
 
     // The app is closing or going to the background: a game in play pauses
@@ -243,6 +249,8 @@ public:
 private:
     void WriteFirstRunDefaults();
     void ListenToWidgets();
+    // The cloud copy's hooks (GameplayServices.cpp).
+    void ConnectServices();
     bool LoadFinished() const;
     void StartTraffic();
     void SetUpGlassAndShaders();

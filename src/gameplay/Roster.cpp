@@ -112,6 +112,7 @@ Transform* Roster::RescuePointFor(const Map* m, Component& c, int id) {
 }
 
 void Roster::SpawnSavedItems(const Map* map) {
+    std::vector<Component*> unplaced;
     for (int id = 0; id < kSavedIdScan; ++id) {
         if (Level::GetOwnedVehicle(id) != 1) continue;
         std::string name = GetVehicleByID(id);
@@ -126,11 +127,15 @@ void Roster::SpawnSavedItems(const Map* map) {
             if (failure_.empty()) failure_ = why;
             continue;
         }
+        // Owned but never saved in the world: it comes as a bought one would.
+        const bool fresh = !Level::HasVehiclePlace(id);
         if (Vehicle* v = go->GetComponent<Vehicle>()) {
             vehicles.emplace_back(v);
-            PlaceFromSave(map, *v, v->veh_id);
+            if (fresh) unplaced.push_back(v);
+            else PlaceFromSave(map, *v, v->veh_id);
             SetUp(*v, owner_);
             GameplayParts::SetKinematic(*v, false);
+            if (fresh) continue;
             float fuel = static_cast<float>(Level::GetVehicleFuel(v->veh_id));
             v->current_fuel_left = Mathf::Clamp(fuel, 0.0f, v->fuel_tank_capacity);
             if (v->isCombine()) {
@@ -140,7 +145,8 @@ void Roster::SpawnSavedItems(const Map* map) {
         } else if (Trailer* t = go->GetComponent<Trailer>()) {
             machineries.emplace_back(t);
             GameplayParts::SetKinematic(*t, true);
-            PlaceFromSave(map, *t, t->trailer_id);
+            if (fresh) unplaced.push_back(t);
+            else PlaceFromSave(map, *t, t->trailer_id);
             if (Trailer::IsGrainTrailer(t->trailer_id)) {
                 float load = static_cast<float>(Level::GetProgressTrailer(t->trailer_id));
                 t->percent_loaded = Mathf::Clamp(load, 0.0f, t->trailer_load_capacity);
@@ -150,6 +156,7 @@ void Roster::SpawnSavedItems(const Map* map) {
             Log::Warn("gameplay: 'Vehicles/{}' is neither a vehicle nor an implement", name);
         }
     }
+    PutDownUnplaced(map, unplaced);
 }
 
 bool Roster::CanPlay() const {
@@ -240,14 +247,7 @@ std::vector<Component*> Roster::Bodies() const {
     return out;
 }
 
-Component* Roster::SpawnBought(int v_id, const Map* m) {
-    std::string name = GetVehicleByID(v_id);
-    const Prefab* prefab = name.empty() ? nullptr : Resources::Load("Vehicles/" + name);
-    if (!prefab) {
-        Log::Warn("gameplay: bought vehicle {} has no resource", v_id);
-        return nullptr;
-    }
-    // The spots that are not busy, in order, then further along their row.
+std::vector<Roster::Place> Roster::PurchaseSpots(const Map* m) {
     std::vector<Place> spots;
     std::vector<Transform*> row;
     if (m)
@@ -265,6 +265,30 @@ Component* Roster::SpawnBought(int v_id, const Map* m) {
     } else {
         spots.push_back({Vector3{}, Quaternion{}});
     }
+    return spots;
+}
+
+void Roster::PutDownUnplaced(const Map* map, const std::vector<Component*>& unplaced) {
+    for (Component* c : unplaced) {
+        std::vector<Place> spots = PurchaseSpots(map);
+        // A vehicle comes down on its wheels from 1 m up.
+        if (c->GetComponent<Vehicle>())
+            for (Place& p : spots) p.position.y += 1.0f;
+        std::vector<Component*> others = Bodies();
+        std::erase(others, c);
+        if (!PutClear(*c, nullptr, spots, others))
+            Log::Warn("gameplay: no clear place for '{}'; put at the first purchase spot", c->gameObject()->name());
+    }
+}
+
+Component* Roster::SpawnBought(int v_id, const Map* m) {
+    std::string name = GetVehicleByID(v_id);
+    const Prefab* prefab = name.empty() ? nullptr : Resources::Load("Vehicles/" + name);
+    if (!prefab) {
+        Log::Warn("gameplay: bought vehicle {} has no resource", v_id);
+        return nullptr;
+    }
+    std::vector<Place> spots = PurchaseSpots(m);
     GameObject* go = Instantiate(prefab, spots.front().position, spots.front().rotation);
     if (!go) return nullptr;
     Vehicle* v = go->GetComponent<Vehicle>();

@@ -86,6 +86,12 @@ private:
     static bool PutClear(Component& body, Component* towed, const std::vector<Place>& places,
                          const std::vector<Component*>& others);
     static std::vector<Place> RescuePlaces(const Map* map, int preferred);
+    // The purchase spots that are not busy, in order, then further along
+    // their row (the origin on a map without any).
+    static std::vector<Place> PurchaseSpots(const Map* map);
+    // Machines owned with no place saved (owned through a cloud copy) go
+    // down at the purchase spots, clear of every other machine.
+    void PutDownUnplaced(const Map* map, const std::vector<Component*>& unplaced);
     static Transform* StartSpawnPoint(const Map* map, int index);
 
     Session& owner_;

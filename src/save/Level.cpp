@@ -70,6 +70,18 @@ void Level::SetPlantStatus(int farm, int row, int column, int v) {
     KeyStore::SetInt(PlantStatusKey(farm, row, column), v);
 }
 
+bool Level::HasVehiclePlace(int id) {
+    return KeyStore::HasKey(Key(keys::vehicle_pos_x.key, id)) && KeyStore::HasKey(Key(keys::vehicle_pos_z.key, id));
+}
+
+void Level::ForgetVehicleInWorld(int id) {
+    for (std::string_view prefix :
+         {keys::vehicle_pos_x.key, keys::vehicle_pos_y.key, keys::vehicle_pos_z.key, keys::vehicle_rot_x.key,
+          keys::vehicle_rot_y.key, keys::vehicle_rot_z.key, keys::vehiclefuel.key, keys::combineprogress.key,
+          keys::trailerprogress.key, keys::trailercargo.key})
+        KeyStore::DeleteKey(Key(prefix, id));
+}
+
 void Level::SetVector(const FloatKey& kx, const FloatKey& ky, const FloatKey& kz, int id, float x, float y,
                       float z) {
     KeyStore::SetFloat(Key(kx.key, id), x);

@@ -125,6 +125,13 @@ public:
     static int GetLastDrivingVehicleId() { return Get(keys::drivingvehicleid); }
     static void SetLastDrivingVehicleId(int v) { Set(keys::drivingvehicleid, v); }
     static void SetPurchasedVehicle(int id, int v) { Set(keys::vehiclepurchased, id, v); }
+    // Whether a vehicle has a place saved in the world. One owned but never
+    // saved there (owned through a cloud copy) has none: the game puts it
+    // down clear of the others when it opens.
+    static bool HasVehiclePlace(int id);
+    // Forgets what was saved of a vehicle in the world (place, fuel, tank,
+    // load, cargo), so that it comes as a new one next time.
+    static void ForgetVehicleInWorld(int id);
 
     // Livestock and produce
     static int GetCows() { return Get(keys::cows); }

@@ -16,9 +16,14 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+// The largest single allocation asked for (a test sets it to 0 first).
+std::atomic<std::size_t> g_largest_allocation{0};
 // Also usable as a library's own allocator hooks, so its allocations count too.
 [[maybe_unused]] void* CountedAlloc(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t seen = g_largest_allocation.load(std::memory_order_relaxed);
+    while (n > seen && !g_largest_allocation.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+    }
     return std::malloc(n ? n : 1);
 }
 [[maybe_unused]] void CountedFree(void* p) { std::free(p); }
