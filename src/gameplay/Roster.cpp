@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/KeyStore.h"
 #include "save/Level.h"
 #include "session/RosterTable.h"
 #include "session/Session.h"
@@ -135,10 +136,14 @@ void Roster::SpawnSavedItems(const Map* map) {
             else PlaceFromSave(map, *v, v->veh_id);
             SetUp(*v, owner_);
             GameplayParts::SetKinematic(*v, false);
-            if (fresh) continue;
-            float fuel = static_cast<float>(Level::GetVehicleFuel(v->veh_id));
-            v->current_fuel_left = Mathf::Clamp(fuel, 0.0f, v->fuel_tank_capacity);
-            if (v->isCombine()) {
+            // Fuel and tank as saved; one that never had them saved keeps
+            // what it was made with (a full tank of fuel).
+            const auto saved = [&](const SavedKey<int>& k) { return !fresh || KeyStore::HasKey(Level::Key(k.key, id)); };
+            if (saved(keys::vehiclefuel)) {
+                float fuel = static_cast<float>(Level::GetVehicleFuel(v->veh_id));
+                v->current_fuel_left = Mathf::Clamp(fuel, 0.0f, v->fuel_tank_capacity);
+            }
+            if (v->isCombine() && saved(keys::combineprogress)) {
                 float tank = static_cast<float>(Level::GetProgressCombine(v->veh_id));
                 v->combine_harvest_progress = Mathf::Clamp(tank, 0.0f, v->combine_capacity);
             }

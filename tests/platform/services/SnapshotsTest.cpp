@@ -3,7 +3,10 @@
 // delete buttons, the copy modified last winning, and files that are no
 // snapshot.
 #include "ServicesRig.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UIRect.h"
 #include "platform/services/LocalClock.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/services/local/FolderSnapshots.h"
@@ -186,6 +189,36 @@ TEST_F(SnapshotsTest, TheListShowsAtMostItsEntriesWithAddAndDelete) {
     EXPECT_TRUE(ServicePanels::TapAdd());
     Frame();
     EXPECT_EQ(adds, 1);
+    EXPECT_FALSE(snaps.IsListShown());
+}
+
+// The list as a player meets it: a finger on an entry picks it, one on its
+// delete button deletes it (the list is drawn over whatever is on screen).
+TEST_F(SnapshotsTest, AFingerOnTheListPicksAndDeletes) {
+    Put("Older.snapshot", Made("Older", 1000, {1}));
+    Put("Newer.snapshot", Made("Newer", 2000, {2}));
+    snaps.ShowList(100, "Save Games", true, true);
+    Frame();
+    auto tap = [&](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_TRUE(go && go->activeInHierarchy()) << name;
+        Touch t;
+        t.position = go->GetComponent<UIRect>()->screenRect().center();
+        Input::SetTouches({t});
+        Frame();
+        t.phase = TouchPhase::Ended;
+        Input::SetTouches({t});
+        Frame();
+        Input::SetTouches({});
+    };
+    tap("services_delete0");  // Newer, the first entry
+    EXPECT_EQ(snaps.List().size(), 1u);
+    EXPECT_FALSE(fs::exists(Cloud() / "Newer.snapshot"));
+    std::vector<std::string> picked;
+    PlatformServices::SnapshotSelected().Subscribe(this, life, [&](const SnapshotMetadata& m) { picked.push_back(m.name); });
+    tap("services_row0");
+    Frame();
+    EXPECT_EQ(picked, std::vector<std::string>{"Older"});
     EXPECT_FALSE(snaps.IsListShown());
 }
 

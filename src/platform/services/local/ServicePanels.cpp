@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kRows = ServicePanels::kRowsPerPage;
 constexpr Color kShade{0, 0, 0, 0.6f};
-constexpr Color kWindow{0.12f, 0.16f, 0.12f, 0.97f};
+constexpr Color kWindow{0.12f, 0.16f, 0.12f, 1};
+// The window, below the notice across the top of the screen.
+constexpr float kWindowHeight = 600, kWindowY = -40;
 constexpr Color kRowColor{0.22f, 0.3f, 0.22f, 1};
 constexpr Color kRowStill{0.16f, 0.2f, 0.16f, 1};
 constexpr Color kButton{0.25f, 0.45f, 0.75f, 1};
@@ -132,7 +134,7 @@ void Build() {
     shade->raycastTarget = true;  // nothing behind the screen takes a touch
     w.screen = screen;
     GameObject* window = Make("services_window", screen);
-    Place(Sprite(window, kWindow, 14), {0.5f, 0.5f}, {0, 0}, {760, 640});
+    Place(Sprite(window, kWindow, 14), {0.5f, 0.5f}, {0, kWindowY}, {760, kWindowHeight});
     GameObject* titleBar = Make("services_title_bar", window);
     Place(Sprite(titleBar, kRowStill, 10), {0.5f, 1}, {0, -40}, {720, 56});
     UILabel* title = Label(titleBar, "services_title", 30);
@@ -157,7 +159,7 @@ void Build() {
         w.rowSprite[static_cast<size_t>(i)] = s;
         w.rowText[static_cast<size_t>(i)] = Label(row, "services_row_text" + std::to_string(i), 22, TextAnchor::MiddleLeft);
         GameObject* del = Button(window, "services_delete" + std::to_string(i), "", kDelete,
-                                 {335, 320 - 110.0f - 56.0f * static_cast<float>(i)}, {48, 48}, [i] {
+                                 {335, kWindowHeight / 2 - 110.0f - 56.0f * static_cast<float>(i)}, {48, 48}, [i] {
                                      State& st = S();
                                      size_t at = static_cast<size_t>(st.page * kRows + i);
                                      if (at < st.rows.size() && st.rows[at].onDelete) {
@@ -168,21 +170,21 @@ void Build() {
         Label(del, "services_delete_text" + std::to_string(i), 24)->SetText("X");
         w.deletes[static_cast<size_t>(i)] = del;
     }
-    w.prev = Button(window, "services_prev", "services_previous", kButton, {-300, -270}, {120, 56}, [] {
+    w.prev = Button(window, "services_prev", "services_previous", kButton, {-300, -250}, {120, 56}, [] {
         if (S().page > 0) --S().page;
         ShowPage();
     });
-    w.next = Button(window, "services_next", "services_next", kButton, {-160, -270}, {120, 56}, [] {
+    w.next = Button(window, "services_next", "services_next", kButton, {-160, -250}, {120, 56}, [] {
         if (S().page + 1 < ServicePanels::Pages()) ++S().page;
         ShowPage();
     });
     GameObject* page = Make("services_page_holder", window);
-    Place(page->AddComponent<UIRect>(), {0.5f, 0.5f}, {-20, -270}, {120, 56});
+    Place(page->AddComponent<UIRect>(), {0.5f, 0.5f}, {-20, -250}, {120, 56});
     w.page = Label(page, "services_page", 22);
-    w.add = Button(window, "services_add", "services_add", kButton, {140, -270}, {150, 56}, [] {
+    w.add = Button(window, "services_add", "services_add", kButton, {140, -250}, {150, 56}, [] {
         if (auto add = S().onAdd) add();
     });
-    w.close = Button(window, "services_close", "services_close", kButton, {290, -270}, {130, 56},
+    w.close = Button(window, "services_close", "services_close", kButton, {290, -250}, {130, 56},
                      [] { ServicePanels::Close(); });
 
     GameObject* notice = Make("services_notice", root);
