@@ -59,6 +59,7 @@ void Report(benchmark::State& state, const char* name, const DrawList& l) {
     state.counters[n + "_tested"] = static_cast<double>(l.consideredRenderers);
     state.counters[n + "_cells"] = static_cast<double>(l.consideredCells);
     state.counters[n + "_tris"] = static_cast<double>(l.triangles);
+    state.counters[n + "_lights"] = static_cast<double>(l.lights.size());
 }
 
 // 0: shadow, 1: main, 2: minimap, 3: all three.

@@ -9,11 +9,15 @@
 // parked, the combine harvesting, tier 3 with shadows) before and after five
 // vehicle switches; the fresh first game; the floor again. Per phase: the
 // process CPU per frame (every thread, the renderer's included), its ratio to
-// the floor, the wall frame time's median and 99th percentile, and the
-// renderer's own figures.
+// the floor, the main thread's own processor time per frame (the game, the
+// draw lists and the GL calls, without the renderer's worker threads), the
+// wall frame time's median and 99th percentile, and the renderer's own
+// figures.
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/default/bench/bench_window [--frames N] [--tier T]
-//       [--shot DIR] [--only fullfarm|fresh]
+//       [--shot DIR] [--only fullfarm|fresh] [--effects off]
+// (--effects off: the main camera's picture effects, sun shafts and colour
+// grading, switched off, to tell their cost from the scene's.)
 #include "app/desktop/GlWindow.h"
 #include "app/desktop/HudRenderer.h"
 #include "platform/core/Engine.h"
@@ -24,6 +28,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/ImageEffects.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/RenderSettings.h"
 #include "platform/render/scene/Screen.h"
@@ -47,6 +52,12 @@ using namespace furrow;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double ProcessCpuMs() {
     timespec t{};
@@ -111,7 +122,7 @@ struct Window {
 
 struct Phase {
     std::string name;
-    double cpuPerFrame = 0, median = 0, p99 = 0, worst = 0;
+    double cpuPerFrame = 0, mainCpuPerFrame = 0, median = 0, p99 = 0, worst = 0;
     double drawListMs = 0, renderMs = 0, triangles = 0, drawCalls = 0, cameras = 0;
 };
 
@@ -130,7 +141,7 @@ Phase Measure(const std::string& name, Window& win, int frames, const std::funct
     for (int i = 0; i < 20; ++i) frame();  // settle
     std::vector<double> wall;
     wall.reserve(static_cast<size_t>(frames));
-    double cpu0 = ProcessCpuMs();
+    double cpu0 = ProcessCpuMs(), main0 = ThreadCpuMs();
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         frame();
@@ -144,6 +155,7 @@ Phase Measure(const std::string& name, Window& win, int frames, const std::funct
     }
     double n = frames;
     p.cpuPerFrame = (ProcessCpuMs() - cpu0) / n;
+    p.mainCpuPerFrame = (ThreadCpuMs() - main0) / n;
     p.median = Percentile(wall, 0.5);
     p.p99 = Percentile(wall, 0.99);
     p.worst = Percentile(wall, 1.0);
@@ -156,9 +168,9 @@ Phase Measure(const std::string& name, Window& win, int frames, const std::funct
 }
 
 void Print(const Phase& p, double floorCpu) {
-    std::printf("%-28s cpu %7.2f ms/frame  x%5.2f floor  wall median %7.2f  p99 %7.2f (x%.2f)  worst %7.2f  "
-                "draw list %.3f ms  render cpu %.2f ms  %.0f tris  %.0f calls  %.1f cameras\n",
-                p.name.c_str(), p.cpuPerFrame, floorCpu > 0 ? p.cpuPerFrame / floorCpu : 0, p.median, p.p99,
+    std::printf("%-28s cpu %7.2f ms/frame  x%5.2f floor  main thread %6.2f ms  wall median %7.2f  p99 %7.2f (x%.2f)  "
+                "worst %7.2f  draw list %.3f ms  render cpu %.2f ms  %.0f tris  %.0f calls  %.1f cameras\n",
+                p.name.c_str(), p.cpuPerFrame, floorCpu > 0 ? p.cpuPerFrame / floorCpu : 0, p.mainCpuPerFrame, p.median, p.p99,
                 p.median > 0 ? p.p99 / p.median : 0, p.worst, p.drawListMs, p.renderMs, p.triangles, p.drawCalls,
                 p.cameras);
     std::fflush(stdout);
@@ -202,12 +214,14 @@ bool Press(const char* button, GameHost& host) {
 
 int main(int argc, char** argv) {
     int frames = 300, tier = 3;
+    bool effects = true;
     std::string shotDir, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(10, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--tier")) tier = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--shot")) shotDir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--effects")) effects = std::strcmp(argv[i + 1], "off") != 0;
     }
     Window win;
     std::string why;
@@ -226,6 +240,11 @@ int main(int argc, char** argv) {
             return false;
         }
         win.ScreenSize();
+        if (!effects)
+            if (Camera* cam = Camera::main()) {
+                if (auto* e = cam->GetComponent<SunShafts>()) e->SetEnabled(false);
+                if (auto* e = cam->GetComponent<ColorGrading>()) e->SetEnabled(false);
+            }
         game.host->engine().AddFrameEndHook([&] {
             if (drawing) win.Draw();
         });

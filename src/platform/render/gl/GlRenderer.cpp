@@ -14,11 +14,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace furrow {
 namespace {
 using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+// This thread's processor time: what building a draw list costs, however
+// busy the machine is.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 void Set3(GLint loc, const Vector3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 void Set3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 void Set4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
@@ -292,9 +300,9 @@ void GlRenderer::RenderShadows(const Camera& main) {
         shadowSize_ = size;
     }
     const DrawView v = DrawView::SunShadowOf(main, lighting_.sunDirection);
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMs();
     builder_.Build(v, list_);
-    stats_.drawListMs += MsSince(t0);
+    stats_.drawListMs += ThreadMs() - t0;
     shadowMatrix_ = list_.viewProjection;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -326,9 +334,9 @@ void GlRenderer::UploadInstances(const DrawList& list) {
 }
 
 void GlRenderer::RenderCamera(const Camera& cam, int x, int y, int w, int h, const RenderTexture* into) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadMs();
     builder_.Build(DrawView::Of(cam, static_cast<float>(w) / static_cast<float>(h)), list_);
-    stats_.drawListMs += MsSince(t0);
+    stats_.drawListMs += ThreadMs() - t0;
     ++viewStamp_;
     // Fog belongs to views of the world under the sky. A camera that clears
     // to a colour of its own (the minimap looking down on its marker plane

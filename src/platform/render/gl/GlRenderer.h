@@ -28,7 +28,7 @@ struct RenderStats {
     size_t triangles = 0;
     size_t instances = 0;
     int cameras = 0;
-    double drawListMs = 0;   // CPU time building the frame's draw lists
+    double drawListMs = 0;   // CPU time (this thread's) building the frame's draw lists
     double renderMs = 0;     // CPU time of the whole frame's rendering
 };
 
