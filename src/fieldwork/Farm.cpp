@@ -10,8 +10,10 @@
 #include "platform/core/WorkClock.h"
 #include "platform/render/scene/Material.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/PngCodec.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/StoreFiles.h"
 #include "session/Session.h"
 #include <algorithm>
 #include <cstdint>
@@ -110,7 +112,10 @@ void Farm::Start() {
     tmpTexture = Texture2D::Create(w, h);
     tmpTexture->SetName("control_farm" + std::to_string(farm_id));
 
-    if (LoadGroundFile()) {
+    std::optional<GroundNote> note;
+    const bool fromFile = LoadGroundFile(note);
+    if (fromFile) {
+        AgreeWithGroundFile(note);
         tmpTexture->Apply();
         ShowControlTexture();
     } else {
@@ -121,14 +126,19 @@ void Farm::Start() {
             ShowControlTexture();
             SaveControlTexture();
         }
-        // The scene's picture shows from the next stamp on.
+        // The scene's picture shows from the next stamp on (the same picture
+        // as the file's, as a rule: then it is not saved again).
+        const bool same = tmpTexture->pixels() == targetTexture->pixels();
+        const bool written = groundSavedChange_ == tmpTexture->changeCount();
         tmpTexture->SetPixels(targetTexture->pixels());
+        if (same && written) groundSavedChange_ = tmpTexture->changeCount();
     }
 
     // A saved count beyond a full field (or below none) can only come from a
     // damaged save; held to the range, the field can still be finished.
     const int savedPixels = Level::GetFarmPaintedPixels(farm_id);
-    paintedPixels = Level::ClampToRange(savedPixels, 0, kFullCount, Level::Key(keys::pixels.key, farm_id));
+    if (!fromFile)
+        paintedPixels = Level::ClampToRange(savedPixels, 0, kFullCount, Level::Key(keys::pixels.key, farm_id));
     if (paintedPixels != savedPixels) Level::SetFarmPaintedPixels(farm_id, paintedPixels);
     one_cycle = true;
     time_to_grow = kTimeToGrow;
@@ -142,9 +152,96 @@ std::string Farm::GroundFileName() const {
     return "/map" + std::to_string(Level::GetMap()) + "_farm" + std::to_string(farm_id);
 }
 
-bool Farm::LoadGroundFile() {
+std::string Farm::FormatGroundNote(const GroundNote& n) {
+    return "status " + std::to_string(n.status) + " pixels " + std::to_string(n.pixels);
+}
+
+std::optional<Farm::GroundNote> Farm::ParseGroundNote(std::string_view text) {
+    // Exactly "status S pixels N", S and N small whole numbers.
+    auto number = [&text](std::string_view word, int lo, int hi) -> std::optional<int> {
+        if (text.substr(0, word.size()) != word) return std::nullopt;
+        text.remove_prefix(word.size());
+        int v = 0, digits = 0;
+        while (!text.empty() && text.front() >= '0' && text.front() <= '9' && digits < 7) {
+            v = v * 10 + (text.front() - '0');
+            text.remove_prefix(1);
+            ++digits;
+        }
+        if (digits == 0 || v < lo || v > hi) return std::nullopt;
+        return v;
+    };
+    GroundNote n;
+    auto status = number("status ", 0, 4);
+    if (!status) return std::nullopt;
+    auto pixels = number(" pixels ", 0, kTextureSize * kTextureSize);
+    if (!pixels || !text.empty()) return std::nullopt;
+    n.status = *status;
+    n.pixels = *pixels;
+    return n;
+}
+
+Color Farm::StepColor(int status) {
+    const BasicPainting* p = BasicPainting::Find();
+    if (status == 1) return p ? p->seed : BasicPainting::kSeedColor;
+    return p ? p->plow : BasicPainting::kPlowColor;  // ploughing and spraying
+}
+
+Color Farm::FillFor(int status) const {
+    const BasicPainting* p = BasicPainting::Find();
+    const Color plow = p ? p->plow : BasicPainting::kPlowColor;
+    const Color seed = p ? p->seed : BasicPainting::kSeedColor;
+    const Color ground = p ? p->defaultColor : BasicPainting::kDefaultColor;
+    switch (status) {
+    case 1: return plow;                        // ploughing done
+    case 2: case 3: return seed;                // sown, sprayed
+    case 4: return PlantsStage() >= 3 ? ground : seed;  // ripe ground is reset
+    default: return ground;                     // unploughed: after a harvest
+    }
+}
+
+int Farm::CountStepPixels() const {
+    const int status = Status();
+    if (!tmpTexture || status < 0 || status > 2) return 0;
+    const Color c = StepColor(status);
+    int n = 0;
+    for (const Color& px : tmpTexture->pixels()) n += BasicPainting::SameColor(px, c) ? 1 : 0;
+    return n;
+}
+
+void Farm::AgreeWithGroundFile(const std::optional<GroundNote>& note) {
+    const int status = Status();
+    const int saved = Level::GetFarmPaintedPixels(farm_id);
+    if (note && note->status != status) {
+        // The store went on after the picture was saved (a step completed or
+        // the crop grew, and the game stopped before the picture followed):
+        // the ground is what a field of the saved status starts from.
+        Log::Info("field {}: the ground file shows status {} and the saved status is {}; the ground starts as a "
+                  "field of status {} does", farm_id, note->status, status, status);
+        tmpTexture->Fill(FillFor(status));
+        paintedPixels = 0;
+    } else {
+        // The count the picture was saved with, or for a file of an earlier
+        // version the worked pixels it shows; never fewer than it shows, so
+        // the step can always be finished.
+        const int shown = CountStepPixels();
+        paintedPixels = std::min(std::max(note ? note->pixels : shown, shown), kFullCount);
+        if (note) {
+            groundSavedChange_ = tmpTexture->changeCount();
+            groundSavedStatus_ = note->status;
+            groundSavedPixels_ = note->pixels;
+        }
+    }
+    if (paintedPixels != saved)
+        Log::Info("field {}: painted count {} as its ground shows it (the store held {})", farm_id, paintedPixels,
+                  saved);
+}
+
+bool Farm::LoadGroundFile(std::optional<GroundNote>& note) {
+    note.reset();
     auto name = DataDir::PlainFileName(GroundFileName());
     if (!name) return false;
+    // A save of this field may still be on its way to the file.
+    if (StoreFiles::Pending(*name)) StoreFiles::Flush();
     SafeFolder folder = DataDir::Persistent();
     if (!folder.IsOpen()) return false;
     std::string problem;
@@ -162,6 +259,11 @@ bool Farm::LoadGroundFile() {
         fileData = std::move(*bytes);
         if (tmpTexture->LoadImage(fileData, true)) {
             targetTexture->LoadImage(fileData, true);
+            if (auto text = PngCodec::ReadText(fileData, kGroundNote)) {
+                note = ParseGroundNote(*text);
+                if (!note) Log::Warn("field {}: ground file {} has a note that is not the game's; read as a picture only",
+                                     farm_id, where);
+            }
             return true;
         }
         problem = "does not decode as a " + std::to_string(tmpTexture->width()) + "x" +
@@ -181,22 +283,36 @@ bool Farm::LoadGroundFile() {
     return false;
 }
 
+// Queues the picture for the writer, which takes it once the store has
+// committed the keys set so far (see StoreFiles): the file never shows more
+// than the store holds. Nothing is queued when neither the picture, the
+// status nor the count changed since the file was last written or read.
 void Farm::SaveControlTexture() {
     WorkClock::Scope saving(WorkClock::kSaving);  // for the runner's frame figures
     if (!tmpTexture) return;
     // After the fields were reset (their files removed) nothing is written back.
     if (Session* s = main ? main.get() : Session::Current(); s && s->SavingStopped()) return;
+    const GroundNote note{Status(), Level::GetFarmPaintedPixels(farm_id)};
+    if (tmpTexture->changeCount() == groundSavedChange_ && note.status == groundSavedStatus_ &&
+        note.pixels == groundSavedPixels_)
+        return;
     auto name = DataDir::PlainFileName(GroundFileName());
     if (!name) return;
     SafeFolder folder = DataDir::Persistent();
     if (!folder.IsOpen()) return;
-    std::vector<uint8_t> png = tmpTexture->EncodeToPNG();
-    std::string problem;
-    if (!folder.WriteFile(*name, png, true, &problem)) {
-        DataDir::WarnOnce("field " + std::to_string(farm_id) + ": ground not saved: " + problem);
+    if (folder.KindOf(*name) == SafeFolder::Kind::Link) {
+        DataDir::WarnOnce("field " + std::to_string(farm_id) + ": ground file " + (folder.path() / *name).string() +
+                          " is a link; it is left alone and the field's ground is not saved");
         return;
     }
-    folder.Sync();
+    groundSavedChange_ = tmpTexture->changeCount();
+    groundSavedStatus_ = note.status;
+    groundSavedPixels_ = note.pixels;
+    const int w = tmpTexture->width(), h = tmpTexture->height();
+    StoreFiles::Write(*name, [pixels = tmpTexture->pixels(), w, h, note](std::string* problem) {
+        const PngCodec::Text text[] = {{kGroundNote, FormatGroundNote(note)}};
+        return PngCodec::Encode(Texture2D::RowsRGBA8(pixels, w, h), w, h, text, problem);
+    });
 }
 
 void Farm::ShowControlTexture() {

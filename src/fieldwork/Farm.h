@@ -6,11 +6,14 @@
 // Status: 0 unploughed, 1 ploughed, 2 sown, 3 sprayed, 4 ready.
 // Seed type: -1 none, 0 wheat, 1 corn, 2 sunflower, 3 oat.
 // The field's id is its index in the map's `farms` and the suffix of its keys.
+#include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "vehicles/WorkField.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -121,6 +124,27 @@ public:
 
     // The ground file's name in the persistent data folder ("/map0_farm3").
     std::string GroundFileName() const;
+
+    // What a ground file notes beside its picture: the field status and the
+    // painted count it shows (a PNG text under kGroundNote, "status S pixels
+    // N"). When the game opens, a ground file whose status is the saved one
+    // gives the painted count (the store may hold a count painted after the
+    // picture was saved, by a game that stopped before its next save); one
+    // of another status gives way to the ground that status starts from. So
+    // status, count and picture agree whenever the game stopped.
+    struct GroundNote {
+        int status = 0;
+        int pixels = 0;
+    };
+    static constexpr const char* kGroundNote = "Furrow ground";
+    static std::string FormatGroundNote(const GroundNote& n);
+    static std::optional<GroundNote> ParseGroundNote(std::string_view text);
+    // The colour a work step of `status` paints and counts (status 0 to 2),
+    // and the colour the whole ground takes when a field enters `status`.
+    static Color StepColor(int status);
+    Color FillFor(int status) const;
+    // Pixels of the working picture in the colour of the current step.
+    int CountStepPixels() const;
     // Sets the working texture as the ground material's "_Control" texture.
     void ShowControlTexture();
     // Sets the minimap marker's state / unlocks it, when there is a marker.
@@ -132,9 +156,18 @@ public:
     void LateUpdate() override;
 
 private:
-    // Reads the ground file into the working texture; false when there is
-    // none or it does not decode (then it is moved aside).
-    bool LoadGroundFile();
+    // Reads the ground file into the working texture, with its note when it
+    // has one; false when there is none, it is a link, or it does not decode
+    // (then it is moved aside).
+    bool LoadGroundFile(std::optional<GroundNote>& note);
+    // Brings the painted count and the picture read into agreement with the
+    // saved status (see GroundNote).
+    void AgreeWithGroundFile(const std::optional<GroundNote>& note);
+    // The picture and status last written to (or read from) the ground file:
+    // a save writes the file only when one of them changed.
+    std::uint64_t groundSavedChange_ = ~std::uint64_t{0};
+    int groundSavedStatus_ = -1;
+    int groundSavedPixels_ = -1;
     // The grid's plants leave the grid and are removed over the next frames.
     void DestroyGrid();
     // The next plants of a grid being built (once a frame), and one of them.

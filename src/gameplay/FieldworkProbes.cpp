@@ -15,6 +15,7 @@
 #include "platform/core/ScenarioProbes.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
+#include "platform/store/StoreFiles.h"
 #include "platform/store/KeyStore.h"
 #include "save/Level.h"
 #include "vehicles/Vehicle.h"
@@ -115,6 +116,8 @@ FURROW_PROBE_INDEXED("field[].ground", [](int i) -> std::optional<ProbeValue> {
     if (!f) return std::nullopt;
     auto path = DataDir::PersistentFile(f->GroundFileName());
     if (!path) return Number(-1);
+    // What the last save wrote, once it has reached the disk.
+    StoreFiles::Flush();
     std::ifstream in(*path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     auto t = Texture2D::Create(Farm::kTextureSize, Farm::kTextureSize);

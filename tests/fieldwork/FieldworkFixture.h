@@ -12,6 +12,7 @@
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyStore.h"
+#include "platform/store/StoreFiles.h"
 #include "save/Level.h"
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,9 @@ protected:
         for (int n = 0; n < 100 && (n == 0 || f->GridBuilding()); ++n) Tick();
         Tick();
     }
+    // Ground files are written after the store's commit, on a thread of
+    // their own: waits until what was saved is on disk.
+    void Written() { StoreFiles::Flush(); }
 
     std::filesystem::path GroundFile(int id) const {
         return data / "persistent" / ("map0_farm" + std::to_string(id));

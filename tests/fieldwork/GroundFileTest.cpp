@@ -32,6 +32,7 @@ protected:
 TEST_F(GroundFileTest, AFieldWithoutAFileStartsFromTheDefaultAndWritesItAtOnce) {
     Farm* f = MakeField(3);
     Tick();
+    Written();
     EXPECT_EQ(f->GroundFileName(), "/map0_farm3");
     ASSERT_TRUE(std::filesystem::exists(GroundFile(3)));
     auto t = Texture2D::Create(256, 256);
@@ -81,6 +82,7 @@ TEST_F(GroundFileTest, AnUnreadableFileIsMovedAsideAndTheFieldStartsFresh) {
         auto aside = GroundFile(id);
         aside += ".unreadable";
         EXPECT_EQ(ReadFile(aside), c.bytes) << c.what << ": the bad bytes are kept";
+        Written();
         auto fresh = Texture2D::Create(256, 256);
         EXPECT_TRUE(fresh->LoadImage(ReadFile(GroundFile(id)))) << c.what << ": a good file replaces it";
         ++id;
@@ -156,6 +158,7 @@ TEST_F(GroundFileTest, ASecondUnreadableFileKeepsTheFirstCopy) {
     WriteFile(GroundFile(0), first);
     MakeField(0, false, {0, 0, 0});
     Tick();
+    Written();
     Destroy(GameObject::Find("Field0"));
     Tick();
     WriteFile(GroundFile(0), second);

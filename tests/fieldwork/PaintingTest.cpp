@@ -105,6 +105,7 @@ TEST_F(PaintingTest, ResetTextureFillsShowsAndSavesButKeepsTheCount) {
     painter->resetTexture(*f, BasicPainting::kSeedColor);
     EXPECT_EQ(f->paintedPixels, before);
     EXPECT_EQ(CountColor(*f->tmpTexture, BasicPainting::kSeedColor), 256 * 256);
+    Written();
     auto saved = Texture2D::Create(256, 256);
     std::ifstream in(GroundFile(0), std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -21,7 +21,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     engine_ = std::make_unique<Engine>();
     engine_->AddFrameEndHook([] {
         WorkClock::Scope saving(WorkClock::kSaving);
-        KeyStore::Commit();
+        KeyStore::CommitFrame();
     });
 }
 

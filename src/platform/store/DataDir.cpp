@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreFiles.h"
 
 namespace furrow {
 namespace fs = std::filesystem;
@@ -41,6 +42,8 @@ fs::path Ensure(const fs::path& dir) {
 } // namespace
 
 void DataDir::Set(const fs::path& root) {
+    // Files still waiting to be written belong to the folder left behind.
+    StoreFiles::CancelAll();
     std::error_code ec;
     g_override = root.empty() ? fs::path() : fs::absolute(root, ec);
 }
@@ -97,6 +100,8 @@ std::optional<fs::path> DataDir::PersistentFile(std::string_view name) {
 }
 
 bool DataDir::ClearPersistentFolder() {
+    // Nothing written before the clearing lands after it.
+    StoreFiles::CancelAll();
     SafeFolder root = RootFolder();
     if (!root.IsOpen()) return false;
     std::string problem;

@@ -1,6 +1,7 @@
 #include "platform/store/KeyStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreFiles.h"
 
 namespace furrow {
 namespace fs = std::filesystem;
@@ -82,17 +84,20 @@ std::string UpsertSql(int rows) {
 // Folds the log back into the store file on a thread of its own, with its
 // own connection: the frame's commit only appends to the log and never waits
 // for the disk, and the sync that folding needs happens off the main thread.
+// The committing thread never folds: when commits outrun the folding (a
+// tight loop of big saves), the frame's commit waits a few frames instead,
+// its changes kept in memory, until the folding has caught up and the log
+// can start again from its beginning.
 class Checkpointer {
 public:
     // Log size (in pages) from which the log is folded.
     static constexpr int kPages = 1000;
-    // The log restarts from its beginning only when folding has caught up
-    // with the last commit. Commits in a tight loop can outrun the thread;
-    // from this size the committing thread folds the whole log itself.
+    // From this size a frame's commit waits for the folding to catch up.
     static constexpr int kCatchUpPages = 8000;
 
     void Start(const fs::path& file) {
         stop_ = wanted_ = false;
+        logPages_ = foldedPages_ = 0;
         thread_ = std::thread([this, file] { Run(file); });
     }
     void Request() {
@@ -111,12 +116,22 @@ public:
         wake_.notify_one();
         thread_.join();
     }
+    // The log is long and the folding has not caught up with it.
+    bool Behind() const { return logPages_.load() >= kCatchUpPages && foldedPages_.load() < logPages_.load(); }
+    int LogPages() const { return logPages_.load(); }
+    // Commits made outside frames, one after another with nothing else
+    // between (a tool, a test), can outrun the folding for good: from this
+    // size the committing thread folds the log itself, so that the file
+    // stays bounded. Frames never get there (CommitFrame waits first).
+    static constexpr int kRunawayPages = 4 * kCatchUpPages;
     // The main connection's hook after each commit, with the log's size.
     static int OnCommit(void* self, sqlite3* db, const char*, int pages) {
         auto* me = static_cast<Checkpointer*>(self);
-        if (pages >= kCatchUpPages) {
-            std::lock_guard folding(me->folding_);
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        me->logPages_ = pages;
+        if (pages >= kRunawayPages) {
+            int log = 0, folded = 0;
+            if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) == SQLITE_OK)
+                me->foldedPages_ = folded;
         } else if (pages >= kPages) {
             me->Request();
         }
@@ -139,8 +154,9 @@ private:
             // Passive: never blocks a commit; what it cannot fold now it folds
             // the next time.
             if (db) {
-                std::lock_guard folding(folding_);
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                int log = 0, folded = 0;
+                if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded) == SQLITE_OK)
+                    foldedPages_ = folded;
             }
             lock.lock();
         }
@@ -149,10 +165,11 @@ private:
 
     std::thread thread_;
     std::mutex mutex_;    // guards the flags
-    std::mutex folding_;  // held while a checkpoint runs
     std::condition_variable wake_;
     bool wanted_ = false;
     bool stop_ = false;
+    std::atomic<int> logPages_{0};     // the log's size after the last commit
+    std::atomic<int> foldedPages_{0};  // pages of it folded by the last run
 };
 
 struct Store {
@@ -160,6 +177,7 @@ struct Store {
     std::vector<Node*> dirty;   // every node with dirty == true, once
     bool eraseAll = false;      // DeleteAll since the last commit
     bool failing = false;       // the last commit failed (log once per streak)
+    int deferred = 0;           // frame commits waiting for the folding in a row
 
     fs::path file;
     sqlite3* db = nullptr;
@@ -510,6 +528,9 @@ void KeyStore::Close() {
     Store& s = S();
     if (s.db) {
         Commit();
+        // The files that follow the last commit are on disk before the game
+        // goes (or opens the store again).
+        StoreFiles::Flush();
         s.CloseDb();
     }
     s.Clear();
@@ -598,11 +619,32 @@ std::size_t KeyStore::Count() {
 
 std::size_t KeyStore::PendingCount() { return S().dirty.size(); }
 
+bool KeyStore::CommitFrame() {
+    Store& s = S();
+    // The folding is behind a long log: this frame's changes wait in memory
+    // (a later commit writes them with its own, as one transaction) rather
+    // than the frame folding the log itself.
+    constexpr int kMaxDeferredFrames = 120;
+    if (s.db && (!s.dirty.empty() || s.eraseAll) && s.checkpointer.Behind() && s.deferred < kMaxDeferredFrames) {
+        ++s.deferred;
+        s.checkpointer.Request();
+        return true;
+    }
+    s.deferred = 0;
+    return Commit();
+}
+
 bool KeyStore::Commit() {
     Store& s = S();
-    if (s.dirty.empty() && !s.eraseAll) return true;
+    // The files that follow the keys are released only once the keys they
+    // follow are written.
+    if (s.dirty.empty() && !s.eraseAll) {
+        StoreFiles::Committed();
+        return true;
+    }
     if (!s.db) {
         s.Settle();
+        StoreFiles::Committed();
         return true;
     }
     if (!s.WriteQueue()) {
@@ -617,6 +659,7 @@ bool KeyStore::Commit() {
     if (s.failing) Log::Info("Store file {} is written again", s.file.string());
     s.failing = false;
     s.Settle();
+    StoreFiles::Committed();
     return true;
 }
 

@@ -62,6 +62,11 @@ public:
     // transaction. When the write fails (disk full, file locked) the queue is
     // kept and the next Commit tries again. Returns false on such a failure.
     static bool Commit();
+    // The end of a frame's commit: as Commit, but while the log is long and
+    // the thread that folds it has not caught up, the changes wait in memory
+    // for a later frame (a few at most) instead of the frame folding the log
+    // itself. Never stalls a frame on folding.
+    static bool CommitFrame();
     // Number of queued changes (sets and deletes of distinct keys).
     static std::size_t PendingCount();
 };

@@ -188,7 +188,8 @@ TEST_F(KeyStoreFile, TheLogStaysBoundedWhileCommitsComeBackToBack) {
     for (int c = 1; c <= kCommits; ++c) {
         // Keys far apart, so that each commit logs about kSpread pages.
         for (int s = 0; s < kSpread; ++s) KeyStore::SetInt("plantstatus" + std::to_string(s * (kKeys / kSpread) + c % 50), c);
-        ASSERT_TRUE(KeyStore::Commit());
+        // Each one a frame's commit, as the game makes them.
+        ASSERT_TRUE(KeyStore::CommitFrame());
         largest = std::max(largest, std::filesystem::file_size(file.string() + "-wal"));
     }
     // Unbounded, the log would hold some 24,000 pages (about 100 MB).

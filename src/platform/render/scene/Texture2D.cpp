@@ -1,5 +1,6 @@
 #include "platform/render/scene/Texture2D.h"
 #include "platform/core/Log.h"
+#include "platform/render/scene/PngCodec.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,7 @@ void Texture2D::Grow(int x, int y) {
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     size_t i = Index(x, y);
     pixels_[i] = c;
+    ++changes_;
     Grow(static_cast<int>(i % static_cast<size_t>(width())), static_cast<int>(i / static_cast<size_t>(width())));
 }
 
@@ -53,6 +55,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::Fill(const Color& c) {
     std::fill(pixels_.begin(), pixels_.end(), c);
+    ++changes_;
     dx0_ = dy0_ = 0; dx1_ = width() - 1; dy1_ = height() - 1;
 }
 
@@ -62,6 +65,7 @@ bool Texture2D::SetPixels(std::span<const Color> pixels) {
         return false;
     }
     std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    ++changes_;
     dx0_ = dy0_ = 0; dx1_ = width() - 1; dy1_ = height() - 1;
     return true;
 }
@@ -78,6 +82,7 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
         return false;
     }
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = Color::FromColor32(pixels[i]);
+    ++changes_;
     dx0_ = dy0_ = 0; dx1_ = width() - 1; dy1_ = height() - 1;
     return true;
 }
@@ -98,6 +103,7 @@ void Texture2D::Reinitialize(int width, int height) {
     width = SafeSize(width);
     height = SafeSize(height);
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color::clear());
+    ++changes_;
     Resized(width, height);
     dx0_ = dy0_ = 0; dx1_ = dy1_ = -1;
     ax0_ = ay0_ = 0; ax1_ = width - 1; ay1_ = height - 1;
@@ -110,49 +116,24 @@ bool Texture2D::TakeAppliedRect(int& x, int& y, int& w, int& h) {
     return true;
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const {
-    const int w = width(), h = height();
+std::vector<uint8_t> Texture2D::RowsRGBA8(std::span<const Color> pixels, int w, int h) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
     // Our row 0 is the bottom; a PNG starts with the top row.
     for (int y = 0; y < h; ++y) {
         uint8_t* row = &rgba[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4];
         for (int x = 0; x < w; ++x) {
-            Color32 c = pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].ToColor32();
+            Color32 c = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)].ToColor32();
             row[x * 4 + 0] = c.r; row[x * 4 + 1] = c.g; row[x * 4 + 2] = c.b; row[x * 4 + 3] = c.a;
         }
     }
-    // One pass of the writer, fast compression and the "sub" filter: ground
-    // files are big flat areas of a few colours, which this packs nearly as
-    // small as the slowest settings at a fraction of the time (the game saves
-    // every field's ground on each save).
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        Log::Error("texture '{}': PNG encoding failed: out of memory", name());
-        return {};
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        Log::Error("texture '{}': PNG encoding failed", name());
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            v->insert(v->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    return rgba;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::string problem;
+    std::vector<uint8_t> out = PngCodec::Encode(RowsRGBA8(pixels_, width(), height()), width(), height(), {}, &problem);
+    if (out.empty()) Log::Error("texture '{}': {}", name(), problem);
     return out;
 }
 
@@ -195,6 +176,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool keepSize, int max
             pixels_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
                 Color::FromColor32({row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
     }
+    ++changes_;
     dx0_ = dy0_ = 0; dx1_ = w - 1; dy1_ = h - 1;
     Apply();
     return true;

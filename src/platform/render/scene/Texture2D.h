@@ -48,6 +48,12 @@ public:
 
     // PNG, 8-bit RGBA.
     std::vector<uint8_t> EncodeToPNG() const;
+    // Pixels as a PNG's rows hold them: four bytes each, the top row first.
+    // A function of its arguments only, so it can run on any thread.
+    static std::vector<uint8_t> RowsRGBA8(std::span<const Color> pixels, int width, int height);
+    // Grows with every change of the pixels (set, fill, load, resize): two
+    // equal readings mean the picture did not change in between.
+    uint64_t changeCount() const { return changes_; }
     // Decodes a PNG into this texture and applies it. With keepSize, a picture
     // of another size is refused; without, the texture takes the picture's
     // size. Returns false (texture unchanged, one log line) on data that is
@@ -65,6 +71,7 @@ private:
     size_t Index(int x, int y) const;
     void Grow(int x, int y);
     std::vector<Color> pixels_;
+    uint64_t changes_ = 0;
     // Pending area (since the last Apply) and applied area (not yet uploaded).
     int dx0_ = 0, dy0_ = 0, dx1_ = -1, dy1_ = -1;
     int ax0_ = 0, ay0_ = 0, ax1_ = -1, ay1_ = -1;

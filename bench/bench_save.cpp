@@ -1,0 +1,139 @@
+// What a save costs the main thread on the full farm (every field ripe,
+// every roster id parked, the combine harvesting): the pause menu opening
+// (the game's save and the frame's commit that follows it) with nothing
+// painted since the last save and with every field painted since, and the
+// frames of saves made back to back, whose worst shows any frame that
+// folded the store's log itself. Every game plays in a temporary data folder.
+#include "fieldwork/BasicPainting.h"
+#include "fieldwork/Farm.h"
+#include "fieldwork/Map.h"
+#include "gameplay/MainGameplay.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScenarioCommands.h"
+#include "platform/store/KeyStore.h"
+#include "save/Level.h"
+#include "support/FullFarm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+using namespace furrow;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Ctx : ScenarioContext {
+    GameHost& h;
+    explicit Ctx(GameHost& host) : h(host) {}
+    void RunFrames(int n) override {
+        for (int i = 0; i < n; ++i) h.Frame();
+    }
+    float frameTime() const override { return h.dt(); }
+};
+
+bool Press(Ctx& ctx, const char* button) {
+    const ScenarioCommands::Handler* press = ScenarioCommands::Find("press");
+    return press && (*press)({button}, ctx).kind == CommandResult::Ok;
+}
+
+MainGameplay* Controller() {
+    GameObject* go = GameObject::Find("MainGameplay");
+    return go ? go->GetComponent<MainGameplay>() : nullptr;
+}
+
+// Argument 0: nothing painted since the last save; 1: a stamp on every field.
+void BM_PauseMenuOpens(benchmark::State& state) {
+    const bool painted = state.range(0) == 1;
+    bench::PlayedGame game;
+    std::string why;
+    if (!game.Open(bench::Game::FullFarm, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    Ctx ctx(*game.host);
+    MainGameplay* m = Controller();
+    BasicPainting* painter = BasicPainting::Find();
+    if (!m || !m->map || !painter) {
+        state.SkipWithError("no gameplay controller, map or painter");
+        return;
+    }
+    std::vector<GameObject*> points;
+    for (const Ref<Farm>& f : m->map->farms)
+        if (f) points.push_back(GameObject::Create("BenchPoint"));
+    // A first pause: the save after which "nothing changed" holds.
+    Press(ctx, "BtnPause");
+    ctx.RunFrames(2);
+    Press(ctx, "PauseBtnResume");
+    std::vector<double> ms;
+    int round = 0;
+    for (auto _ : state) {
+        ctx.RunFrames(30);
+        if (painted) {
+            size_t k = 0;
+            for (const Ref<Farm>& f : m->map->farms)
+                if (Farm* farm = f.get()) {
+                    Transform* t = points[k++]->transform();
+                    Vector3 o = farm->transform()->position();
+                    t->SetPosition({o.x + 5.0f + static_cast<float>(round % 60), 0, o.z + 20});
+                    painter->Stamp(*farm, *t, 0, 3);
+                }
+        }
+        ++round;
+        const auto t0 = Clock::now();
+        Press(ctx, "BtnPause");
+        KeyStore::Commit();  // the frame's commit after the save
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000);
+        ctx.RunFrames(2);
+        Press(ctx, "PauseBtnResume");
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_PauseMenuOpens)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Frame after frame, the whole farm's plants change and the game saves:
+// every frame writes some 17,000 keys. The worst frame against the median
+// shows a frame that stopped to fold the log.
+void BM_FramesOfBackToBackSaves(benchmark::State& state) {
+    bench::PlayedGame game;
+    std::string why;
+    if (!game.Open(bench::Game::FullFarm, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    MainGameplay* m = Controller();
+    if (!m || !m->map) {
+        state.SkipWithError("no gameplay controller or map");
+        return;
+    }
+    std::vector<double> ms;
+    int flip = 0;
+    for (auto _ : state) {
+        ++flip;
+        const auto t0 = Clock::now();
+        for (const Ref<Farm>& f : m->map->farms)
+            if (Farm* farm = f.get())
+                for (int i = 0; i < farm->gridSize(); ++i)
+                    for (int j = 0; j < farm->gridSize(); ++j) Level::SetPlantStatus(farm->farm_id, i, j, 3 + (flip & 1));
+        game.host->Frame();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_FramesOfBackToBackSaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+} // namespace
+
+BENCHMARK_MAIN();
