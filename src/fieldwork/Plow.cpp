@@ -4,6 +4,7 @@
 #include "fieldwork/Plant.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "session/Session.h"
 
@@ -16,6 +17,7 @@ void Plow::Configure(Config& cfg) {
     cfg.Read("plow_width", plow_width);
     cfg.Read("work_high_twist", work_high_twist);
     cfg.Read("work_low_twist", work_low_twist);
+    CharacterJoint::CheckTwist(cfg, "work_low_twist", work_low_twist, "work_high_twist", work_high_twist);
 }
 
 void Plow::Start() {

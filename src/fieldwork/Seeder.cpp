@@ -4,6 +4,7 @@
 #include "fieldwork/Plant.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "session/Session.h"
 #include "vehicles/Vehicle.h"
@@ -17,6 +18,7 @@ void Seeder::Configure(Config& cfg) {
     cfg.Read("seed_width", seed_width);
     cfg.Read("work_high_twist", work_high_twist);
     cfg.Read("work_low_twist", work_low_twist);
+    CharacterJoint::CheckTwist(cfg, "work_low_twist", work_low_twist, "work_high_twist", work_high_twist);
 }
 
 void Seeder::Start() {

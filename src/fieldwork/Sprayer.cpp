@@ -3,6 +3,7 @@
 #include "fieldwork/Farm.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "session/Session.h"
 
@@ -15,6 +16,7 @@ void Sprayer::Configure(Config& cfg) {
     cfg.Read("spray_particles", spray_particles);
     cfg.Read("work_high_twist", work_high_twist);
     cfg.Read("work_low_twist", work_low_twist);
+    CharacterJoint::CheckTwist(cfg, "work_low_twist", work_low_twist, "work_high_twist", work_high_twist);
 }
 
 void Sprayer::Start() {

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContentRange.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -67,6 +68,13 @@ void Trailer::Configure(Config& cfg) {
     cfg.Read("Logs", Logs);
     cfg.Read("Hays", Hays);
     cfg.Read("icon_minimap", icon_minimap);
+    // The hitch's limits and the load's weight: out of range they would
+    // fold the machine through its tractor or throw both.
+    CharacterJoint::CheckAngle(cfg, "swing_limit1", swing_limit1, 0, 177);
+    CharacterJoint::CheckAngle(cfg, "swing_limit2", swing_limit2, 0, 177);
+    CharacterJoint::CheckTwist(cfg, "low_twist", low_twist, "high_twist", high_twist);
+    InRange(cfg, "load_mass", load_mass, 0, Rigidbody::kMaxMass, " kg");
+    InRange(cfg, "wheel_brake_torque", wheel_brake_torque, 0, 1e6f, " N m");
 }
 
 bool Trailer::IsGrainTrailer(int id) { return RosterTable::CarriesGrain(id); }

@@ -147,4 +147,27 @@ FURROW_SCENARIO_COMMAND("tilt", [](const ScenarioArgs& a, ScenarioContext&) {
     return CommandResult::Success();
 })
 
+// mark: remembers where the driven vehicle stands; current.moved is how
+// far it has gone from there since, in metres (a parked vehicle on a
+// slope: 0).
+namespace {
+Vector3 g_mark{};
+bool g_marked = false;
+FURROW_STATIC_RESET([] { g_marked = false; })
+} // namespace
+FURROW_SCENARIO_CHECK("mark", [](const ScenarioArgs& a) { return a.empty() ? std::string() : "expected: mark"; })
+FURROW_SCENARIO_COMMAND("mark", [](const ScenarioArgs& a, ScenarioContext&) {
+    if (!a.empty()) return CommandResult::Bad("expected: mark");
+    Vehicle* v = Driven();
+    if (!v) return CommandResult::Fail("mark: no driven vehicle");
+    g_mark = v->transform()->position();
+    g_marked = true;
+    return CommandResult::Success();
+})
+FURROW_PROBE("current.moved", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !g_marked) return std::nullopt;
+    return ProbeValue{static_cast<double>(Vector3::Distance(v->transform()->position(), g_mark))};
+})
+
 } // namespace furrow

@@ -1,6 +1,7 @@
 #include "vehicles/PhysicMaterials.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/ContentRange.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -32,6 +33,20 @@ void PhysicMaterials::Configure(Config& cfg) {
     cfg.Read("offRoadGrip", offRoadGrip);
     cfg.Read("offRoadRollingFriction", offRoadRollingFriction);
     cfg.Read("offRoadStaticFriction", offRoadStaticFriction);
+    // Grip and static friction scale the tyres' grip; no grip at all, or
+    // many times the road's, is a mistake in the table.
+    const struct { const char* grip; float g; const char* rolling; float r; const char* stat; float s; } rows[] = {
+        {"trackGrip", trackGrip, "trackRollingFriction", trackRollingFriction, "trackStaticFriction", trackStaticFriction},
+        {"grassGrip", grassGrip, "grassRollingFriction", grassRollingFriction, "grassStaticFriction", grassStaticFriction},
+        {"sandGrip", sandGrip, "sandRollingFriction", sandRollingFriction, "sandStaticFriction", sandStaticFriction},
+        {"offRoadGrip", offRoadGrip, "offRoadRollingFriction", offRoadRollingFriction, "offRoadStaticFriction",
+         offRoadStaticFriction},
+    };
+    for (const auto& row : rows) {
+        InRange(cfg, row.grip, row.g, 0.01f, 3);
+        InRange(cfg, row.rolling, row.r, 0, 1);
+        InRange(cfg, row.stat, row.s, 0.01f, 3);
+    }
 }
 
 void PhysicMaterials::Awake() { Apply(); }

@@ -12,6 +12,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContentRange.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/scene/Camera.h"
@@ -110,6 +111,9 @@ void Vehicle::Configure(Config& cfg) {
     cfg.Read("unload_particles", unload_particles);
     cfg.Read("combine_unload_point", combine_unload_point);
     cfg.Read("init_maxSpeed", init_maxSpeed);
+    InRange(cfg, "init_maxSpeed", init_maxSpeed, 0.5f, 100, " m/s");
+    InRange(cfg, "fuel_tank_capacity", fuel_tank_capacity, 0, 1e6f);
+    InRange(cfg, "combine_capacity", combine_capacity, 0, 1e6f);
 }
 
 // ---------------------------------------------------------------- creation

@@ -149,6 +149,26 @@ TEST_F(Handling, TheStartingTractorStopsFromTopSpeedWithinThreeSeconds) {
     EXPECT_LT(Vector3::Distance(at, v->transform()->position()), 0.02f);
 }
 
+// Every drivable machine stops from its top speed on the pedal and stands.
+TEST_F(Handling, EveryMachineStopsFromItsTopSpeed) {
+    for (const char* name : kDrivable) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        Ground();
+        Vehicle* v = Ready(name, {0, 0.05f, -900});
+        ASSERT_NE(v, nullptr);
+        const float top = v->init_maxSpeed * 3.6f;
+        ASSERT_TRUE(SpeedUp(*v, top * 0.97f, 120));
+        const float t = StopTime(*v);
+        std::printf("%s from %.0f km/h: standing after %.2f s\n", name, top, t);
+        EXPECT_LT(t, 0.5f + top / 3.6f / 4.0f) << "at least 4 m/s^2 on average";
+        Vector3 at = v->transform()->position();
+        TickSeconds(2);
+        EXPECT_LT(Vector3::Distance(at, v->transform()->position()), 0.02f) << "no crawl after";
+    }
+}
+
 TEST_F(Handling, TractorWithAFullGrainTrailerStopsFromThirtyWithinFiveSeconds) {
     Ground();
     Vehicle* v = Ready("tractor0", {0, 0.05f, -300});
@@ -181,7 +201,11 @@ TEST_F(Handling, BrakesHoldEveryMachineOnASlope) {
             a.handbrakeValue = 1;
             TickSeconds(2);
             Vector3 start = v->transform()->position();
-            TickSeconds(10);
+            // Kept awake: the hold is the tyres', not a body put to sleep.
+            for (int i = 0; i < static_cast<int>(10 / kDt); ++i) {
+                v->rigidbody->WakeUp();
+                Tick();
+            }
             float moved = Vector3::Distance(start, v->transform()->position());
             std::printf("%s on %.0f deg (%s): %.1f mm in 10 s\n", name, h.degrees, h.brake ? "brake+hand" : "hand",
                         moved * 1000);

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include <cmath>
+#include <spdlog/fmt/fmt.h>
 
 namespace furrow {
 
@@ -162,6 +163,21 @@ float CharacterJoint::currentSwing1() const { return Angle(slot_, 1); }
 float CharacterJoint::currentSwing2() const { return Angle(slot_, 2); }
 bool CharacterJoint::connected() const { return Built(slot_) != nullptr; }
 
+bool CharacterJoint::CheckAngle(Config& c, const char* field, float degrees, float lo, float hi) {
+    if (std::isfinite(degrees) && degrees >= lo && degrees <= hi) return true;
+    c.Error(fmt::format("{}: {} degrees is out of range ({} to {})", field, degrees, lo, hi));
+    return false;
+}
+
+bool CharacterJoint::CheckTwist(Config& c, const char* lowField, float low, const char* highField, float high) {
+    bool ok = CheckAngle(c, lowField, low, -177, 177) && CheckAngle(c, highField, high, -177, 177);
+    if (ok && low > high) {
+        c.Error(fmt::format("{}: {} degrees is above {} ({})", lowField, low, highField, high));
+        ok = false;
+    }
+    return ok;
+}
+
 void CharacterJoint::Configure(Config& c) {
     c.Read("connectedBody", connectedBody_);
     c.Read("anchor", anchor_);
@@ -174,6 +190,9 @@ void CharacterJoint::Configure(Config& c) {
     c.Read("swing1Limit", swing1_.limit);
     c.Read("swing2Limit", swing2_.limit);
     c.Read("enableCollision", enableCollision_);
+    CheckTwist(c, "lowTwistLimit", lowTwist_.limit, "highTwistLimit", highTwist_.limit);
+    CheckAngle(c, "swing1Limit", swing1_.limit, 0, 177);
+    CheckAngle(c, "swing2Limit", swing2_.limit, 0, 177);
     snapshotTaken_ = false;
 }
 

@@ -70,6 +70,13 @@ public:
     // True while the joint acts in the world.
     bool connected() const;
 
+    // A joint angle read from content within [lo, hi] degrees; else a load
+    // error naming the field. False when out of range.
+    static bool CheckAngle(Config& c, const char* field, float degrees, float lo, float hi);
+    // A twist range read from content: each end within +-177 degrees and the
+    // low end not above the high one.
+    static bool CheckTwist(Config& c, const char* lowField, float low, const char* highField, float high);
+
     // Content fields: connectedBody (object path), anchor, connectedAnchor,
     // autoConfigureConnectedAnchor, axis, swingAxis, lowTwistLimit,
     // highTwistLimit, swing1Limit, swing2Limit (angles), enableCollision.

@@ -109,6 +109,7 @@ struct WheelRec {
     float brakeLimit = 0;                // brake and rolling resistance, torque impulse per step
     float jBrake = 0;                    // torque impulse the brake gave so far this step
     btVector3 coming{0, 0, 0};           // velocity gravity and the body's forces add in this step
+    float lastBrake = 0;                 // the brake torque of the last step
 };
 
 enum class EventType : uint8_t { TriggerExit, TriggerEnter, Collision };

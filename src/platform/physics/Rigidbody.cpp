@@ -1,4 +1,6 @@
 #include "platform/physics/Rigidbody.h"
+#include <cmath>
+#include <spdlog/fmt/fmt.h>
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
@@ -248,7 +250,11 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::Configure(Config& c) {
     float f = mass_;
-    if (c.Read("mass", f)) SetMass(f);
+    if (c.Read("mass", f)) {
+        // A body of no mass, of a negative one or of a mountain's flies off.
+        if (std::isfinite(f) && f > 0 && f <= kMaxMass) SetMass(f);
+        else c.Error(fmt::format("mass: {} kg is out of range (above 0, up to {})", f, kMaxMass));
+    }
     f = drag_;
     if (c.Read("drag", f)) SetDrag(f);
     f = angularDrag_;

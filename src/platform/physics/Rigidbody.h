@@ -102,7 +102,10 @@ public:
     void WakeUp();
     void Sleep();
 
-    // Content fields: mass, drag, angularDrag, useGravity, isKinematic,
+    // The heaviest body content may make, kilograms.
+    static constexpr float kMaxMass = 1e6f;
+
+    // Content fields: mass (above 0, up to kMaxMass), drag, angularDrag, useGravity, isKinematic,
     // centerOfMass ([x, y, z]), constraints (int, the flag values above).
     void Configure(Config& c) override;
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/ContentRange.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RaycastHit.h"
@@ -52,6 +53,14 @@ void WheelCollider::Configure(Config& c) {
     c.Read("damper", suspensionSpring.damper);
     c.Read("forwardStiffness", forwardFriction.stiffness);
     c.Read("sidewaysStiffness", sidewaysFriction.stiffness);
+    InRange(c, "radius", radius, 0.05f, 5, " m");
+    InRange(c, "suspensionDistance", suspensionDistance, 0, 3, " m");
+    InRange(c, "mass", mass, 0.1f, 10000, " kg");
+    InRange(c, "wheelDampingRate", wheelDampingRate, 0, 1000);
+    InRange(c, "spring", suspensionSpring.spring, 0, 1e8f);
+    InRange(c, "damper", suspensionSpring.damper, 0, 1e7f);
+    InRange(c, "forwardStiffness", forwardFriction.stiffness, 0, 10);
+    InRange(c, "sidewaysStiffness", sidewaysFriction.stiffness, 0, 10);
 }
 
 void WheelCollider::OnEnable() {
@@ -125,8 +134,12 @@ bool PhysicsWorld::Impl::WheelBody(WheelRec& w, btRigidBody*& rb) {
         return false;
     }
     rb = b.rb;
+    // A resting body wakes when a wheel drives or lets go of its brake (on a
+    // slope it then rolls away).
+    const bool letGo = wc.brakeTorque < w.lastBrake;
+    w.lastBrake = wc.brakeTorque;
     if (!rb->isActive()) {
-        if (wc.motorTorque == 0) return false;
+        if (wc.motorTorque == 0 && !letGo) return false;
         rb->activate(true);
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/vehiclephysics/Axles.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/physics/ContentRange.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace furrow {
@@ -45,6 +46,14 @@ void Axles::Configure(Config& c) {
     c.Read("rearHandbrakeTorque", rearAxle.handbrakeFrictionTorque);
     c.Read("frontSuspensionTravel", frontAxle.suspensionTravel);
     c.Read("rearSuspensionTravel", rearAxle.suspensionTravel);
+    InRange(c, "frontMaxSteeringAngle", frontAxle.maxSteeringAngle, -80, 80, " degrees");
+    InRange(c, "rearMaxSteeringAngle", rearAxle.maxSteeringAngle, -80, 80, " degrees");
+    InRange(c, "frontBrakeTorque", frontAxle.brakeFrictionTorque, 0, 1e6f, " N m");
+    InRange(c, "rearBrakeTorque", rearAxle.brakeFrictionTorque, 0, 1e6f, " N m");
+    InRange(c, "frontHandbrakeTorque", frontAxle.handbrakeFrictionTorque, 0, 1e6f, " N m");
+    InRange(c, "rearHandbrakeTorque", rearAxle.handbrakeFrictionTorque, 0, 1e6f, " N m");
+    InRange(c, "frontSuspensionTravel", frontAxle.suspensionTravel, 0, 3, " m");
+    InRange(c, "rearSuspensionTravel", rearAxle.suspensionTravel, 0, 3, " m");
 }
 
 } // namespace furrow
