@@ -16,6 +16,7 @@ HUD layout is in reference pixels of a 1280 x 720 screen.
 """
 import sys
 
+import gameplay_firstgame as firstgame
 import gameplay_frontend
 import gameplay_pause
 import scene_services
@@ -118,6 +119,7 @@ def popup(name, title_key, buttons, text_key=None, extra=None, w=520, h=300):
     kids = [label("Title", title_key, at((0.5, 1), 0, -36, w - 40, 44), size=28, color=ACCENT)]
     if text_key:
         kids.append(label("Message", text_key, at((0.5, 0.5), 0, 20, w - 60, 120), size=20))
+        kids[-1]["components"][0]["wrap"] = True
     if extra:
         kids += extra
     kids += buttons
@@ -296,13 +298,7 @@ def point_panels():
 
 
 def tutorial_panels():
-    out = []
-    for i in range(13):
-        out.append(panel("Panel_Tutorial%d" % i, at((0.5, 1), 0, -120, 640, 160), [
-            label("Text", "hud_tutorial_%d" % i, at((0.5, 0.5), 0, 16, 600, 100), size=20),
-            button("BtnCloseTutorials", "BtnCloseTutorials", at((1, 0), -70, 30, 110, 40), key="hud_ok"),
-        ]))
-    return out
+    return firstgame.tutorial_panels(sys.modules[__name__])
 
 
 def hud():
@@ -311,6 +307,7 @@ def hud():
         {"type": "InputButton", "onPress": [{"target": IC, "method": "BtnrRestrictPressedCamera"}]}]}
     kids = [drag, dashboard(), left_panel(), right_panel(), machines.steering_wheel()] + walking_panels() + \
         point_panels() + tutorial_panels()
+    kids.append(firstgame.messages(sys.modules[__name__]))
     kids.append({"name": "Covers", "components": [{"type": "UIRoot", "sortingOrder": 20}], "children": [
         {"name": "black_transition", "active": False,
          "components": [{"type": "UISprite", "color": [0, 0, 0, 1], "alpha": 0, **stretch()}]},
@@ -391,6 +388,7 @@ def controller():
         "sound_engine_start_fail": "GameplaySounds/sound_engine_start_fail",
     }
     fields.update(machines.controller_fields(h, r))
+    fields.update(firstgame.controller_fields())
     return {"name": "MainGameplay", "components": [fields]}
 
 
@@ -491,6 +489,7 @@ def world():
         {"name": IC, "components": [{"type": "InputController", "main": "MainGameplay",
                                      "pause_menu": "Pause_Holder"}]},
         machines.physic_materials(),
+        firstgame.tutorial_marker(),
     ] + gameplay_pause.livestock()
 
 

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Texture2D.h"
 #include "save/Level.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 #include "session/Session.h"
 #include "session/Tutorial.h"
 #include "vehicles/Vehicle.h"
@@ -127,6 +129,7 @@ void BasicPainting::CompleteStep(Farm& farm, int status, Vehicle* worker) {
     }
     if (mg) mg->SaveGame();
     farm.SaveControlTexture();
+    Events<FieldStepDone>::Raise({farm.farm_id, status + 1});
 }
 
 // The vehicle that did the work stops; the one the player drives goes on.

@@ -14,6 +14,8 @@
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/StoreFiles.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 #include "session/Session.h"
 #include <algorithm>
 #include <cstdint>
@@ -437,6 +439,7 @@ void Farm::LateUpdate() {
         if (CountCutPlants() >= (big_farm ? kLargeHarvestEnd : kSmallHarvestEnd)) {
             SetPlantsStage(0);
             ResetFarm();
+            Events<FieldStepDone>::Raise({farm_id, 0});
         }
     }
     if (PlantsStage() == 3 && resetOnce) {
@@ -491,6 +494,7 @@ void Farm::Grow(Transform* parent) {
                 if (Status() != 4) {
                     SetStatus(4);
                     resetProgressBar();
+                    Events<FieldStepDone>::Raise({farm_id, 4});
                 }
                 MarkerState(4);
             }

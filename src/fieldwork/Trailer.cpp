@@ -19,6 +19,8 @@
 #include "platform/render/scene/ParticleSystem.h"
 #include "save/Level.h"
 #include "session/Achievements.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 #include "session/RosterTable.h"
 #include "session/Session.h"
 #include "session/Tutorial.h"
@@ -275,11 +277,11 @@ void Trailer::LoadingAndSelling() {
             c->combine_harvest_progress = std::max(0.0f, c->combine_harvest_progress - kCombineUnitsPerLoad);
             move_load = true;
             percent_loaded += 1;
-            if (LoadPercent() == 1.0f) {
+            // The first game's step is made once the combine's grain is in:
+            // the trailer full or the tank empty.
+            if (LoadPercent() == 1.0f || c->combine_harvest_progress == 0.0f) {
                 StopLoading();
                 Tutorial::Advance(Session::Current(), TutorialEvent::CombineUnloaded);
-            } else if (c->combine_harvest_progress == 0.0f) {
-                StopLoading();
             }
             last_update_unload = now;
         }
@@ -287,7 +289,9 @@ void Trailer::LoadingAndSelling() {
         if (now - last_update_unload > kTickSeconds) {
             if (percent_loaded > 0) {
                 percent_loaded -= 1;
-                Level::AddMoney(kGrainPrice);
+                const int before = Level::GetMoney();
+                paid_ += static_cast<std::int64_t>(Level::AddMoney(kGrainPrice)) - before;
+                ++units_sold_;
                 move_load = true;
                 if (percent_loaded <= 0) {
                     percent_loaded = 0;
@@ -315,6 +319,9 @@ void Trailer::FinishSale() {
     if (GameObject* heap = pamant_bena.get()) heap->SetActive(false);
     move_load = false;
     if (mg) mg->SaveGame();
+    Events<LoadSold>::Raise({true, plant_type, units_sold_, kGrainPrice, static_cast<int>(paid_)});
+    units_sold_ = 0;
+    paid_ = 0;
     if (mg) mg->ShowPanel(HudPanel::JobDone);
     if (mg) mg->DestroyLine();
     if (Tutorial::Waiting(TutorialEvent::LoadSold)) {
@@ -345,6 +352,10 @@ void Trailer::OnTriggerEnter(Collider& other) {
         if (!wood_loaded && percent_loaded > 0) {
             MachineAnimations::CrossFade(animator, "unload", 0.1f);
             if (ParticleSystem* ps = remorca_particles.get()) ps->Play();
+            if (!unload_harvest) {
+                units_sold_ = 0;
+                paid_ = 0;
+            }
             unload_harvest = true;
         }
     } else if (other.CompareTag("point_sell_wood")) {
@@ -352,9 +363,11 @@ void Trailer::OnTriggerEnter(Collider& other) {
         if (Point* p = current_point.get()) p->Hide();
         if (wood_loaded) {
             wood_loaded = false;
-            Level::AddMoney(kWoodPrice);
+            const int before = Level::GetMoney();
+            const int paid = Level::AddMoney(kWoodPrice) - before;
             if (GameObject* g = Logs.get()) g->SetActive(false);
             if (GameObject* g = Hays.get()) g->SetActive(false);
+            Events<LoadSold>::Raise({false, -1, 1, kWoodPrice, paid});
             if (Session* mg = Session::Current()) mg->ShowPanel(HudPanel::JobDone_WoodHays);
         }
     }

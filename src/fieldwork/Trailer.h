@@ -8,6 +8,7 @@
 #include "platform/math/Vector3.h"
 #include "vehicles/Implement.h"
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ private:
     void LoadingAndSelling();
     void StopLoading();
     void FinishSale();
+    int units_sold_ = 0;      // grain units sold since this load began to sell
+    std::int64_t paid_ = 0;   // and what they brought in
 };
 
 } // namespace furrow

@@ -6,6 +6,8 @@
 #include "fieldwork/Map.h"
 #include "gameplay/GameplayParts.h"
 #include "gameplay/GraphicsQuality.h"
+#include "gameplay/HudMessages.h"
+#include "gameplay/TutorialMarker.h"
 #include "menus/CinematicIntro.h"
 #include "menus/FlyPanel.h"
 #include "menus/PauseMenu.h"
@@ -39,6 +41,7 @@
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleCameras.h"
 #include "vehicles/VehicleController.h"
+#include <algorithm>
 #include <cmath>
 
 namespace furrow {
@@ -106,6 +109,7 @@ void MainGameplay::Configure(Config& cfg) {
     Parts::Read(cfg, "Panel_UnlockCurrentFarm", Panel_UnlockCurrentFarm);
     Parts::Read(cfg, "Panels_Tutorial", Panels_Tutorial);
     cfg.Read("Pause_Holder", Pause_Holder);
+    cfg.Read("tutorial_marker", tutorial_marker);
     cfg.Read("slider_gas", slider_gas);
     cfg.Read("slider_brake", slider_brake);
     cfg.Read("joystick_left", joystick_left);
@@ -315,6 +319,7 @@ void MainGameplay::Update() {
 void MainGameplay::LateUpdate() {
     if (!go) return;
     RunFrameSteps();
+    most_tutorial_panels_open_ = std::max(most_tutorial_panels_open_, OpenTutorialPanels());
 }
 
 void MainGameplay::RunFrameSteps() {
@@ -371,6 +376,7 @@ void MainGameplay::BeginPlayOnce() {
     Parts::SetMasterVolume(Level::GetVolume());
     StartStopEngine(true);
     fade_to_transparent = true;
+    ResumeTutorial();
     if (Tutorial::NotBegun()) {
         if (main_camera) main_camera->ExteriorCamera();
         if (CinematicIntro* tour = cinematic_intro.get()) {
@@ -556,6 +562,7 @@ void MainGameplay::SaveGame() {
                 farm->SavePlantsStatus();
                 farm->SaveControlTexture();
             }
+    if (HudMessages* m = HudMessages::Find()) m->GameSaved();
 }
 
 void MainGameplay::Pause(bool on) {
@@ -623,7 +630,8 @@ void MainGameplay::ShowAnimalsPanel(bool on) {
 
 void MainGameplay::CloseTutorialPanels() {
     bool firstOpen = !Panels_Tutorial.empty() && Parts::IsOpen(Panels_Tutorial[0]);
-    if (firstOpen) {
+    // The welcome closed makes the first step, and the tour shows the plough.
+    if (firstOpen && Tutorial::NotBegun()) {
         Tutorial::Advance(this, TutorialEvent::FirstPanelClosed);
         if (CinematicIntro* tour = cinematic_intro.get()) tour->ShowPlow();
     }
@@ -652,14 +660,47 @@ const Ref<FlyPanel>& MainGameplay::PanelOf(HudPanel panel) const {
 void MainGameplay::ShowPanel(HudPanel panel) { ShowFlyPanel(PanelOf(panel), true); }
 bool MainGameplay::IsPanelShown(HudPanel panel) const { return Parts::IsOpen(PanelOf(panel)); }
 
+// One tutorial panel at a time: the one shown goes at once and the new one
+// slides in.
 void MainGameplay::ShowTutorialPanel(int index) {
-    if (index >= 0 && static_cast<size_t>(index) < Panels_Tutorial.size())
-        ShowFlyPanel(Panels_Tutorial[static_cast<size_t>(index)], true);
+    if (index < 0 || static_cast<size_t>(index) >= Panels_Tutorial.size()) return;
+    for (size_t i = 0; i < Panels_Tutorial.size(); ++i)
+        if (i != static_cast<size_t>(index) && Parts::IsOpen(Panels_Tutorial[i])) HideFlyPanel(Panels_Tutorial[i], false);
+    ShowFlyPanel(Panels_Tutorial[static_cast<size_t>(index)], true);
+}
+
+int MainGameplay::OpenTutorialPanels() const {
+    int n = 0;
+    for (const Ref<FlyPanel>& p : Panels_Tutorial) n += Parts::IsOpen(p) ? 1 : 0;
+    return n;
 }
 
 void MainGameplay::ShowTutorialStep(const TutorialStep& step) {
     ShowTutorialPanel(step.panel);
-    if (Transform* at = roster.TutorialDestination(step.target, map.get())) NewDestination(at->position());
+    LeadTo(step.target);
+}
+
+// The minimap keeps the destination it had where a step leads nowhere new;
+// the marker in the world goes.
+void MainGameplay::LeadTo(TutorialTarget target) {
+    Transform* at = roster.TutorialDestination(target, map.get());
+    if (at) NewDestination(at->position());
+    if (TutorialMarker* m = tutorial_marker.get()) m->Point(at);
+}
+
+void MainGameplay::ShowFirstJob() {
+    ShowTutorialPanel(Tutorial::kFirstJobPanel);
+    LeadTo(Tutorial::kFirstJobTarget);
+}
+
+void MainGameplay::ResumeTutorial() {
+    const int step = Level::GetTutorial();
+    if (step < 1 || step >= Tutorial::kLastStep) return;
+    if (step == 1) {
+        ShowFirstJob();
+        return;
+    }
+    if (const TutorialStep* made = Tutorial::MadeLast()) ShowTutorialStep(*made);
 }
 
 void MainGameplay::NewDestination(const Vector3& p) {

@@ -19,6 +19,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "session/Session.h"
+#include "session/Tutorial.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class Minimap;
 class PauseMenu;
 class PluginsWrapper;
 class Trailer;
+class TutorialMarker;
 class UIButton;
 class UIRect;
 class UISlider;
@@ -95,6 +97,7 @@ public:
     Ref<FlyPanel> Panel_UnlockCurrentFarm;
     std::vector<Ref<FlyPanel>> Panels_Tutorial;  // by tutorial step, 0 to 12
     Ref<GameObject> Pause_Holder;
+    Ref<TutorialMarker> tutorial_marker;  // the arrow in the world over where the tutorial leads
 
     // ---- Pedal sliders and walking sticks ----
     Ref<UISlider> slider_gas, slider_brake;
@@ -174,6 +177,13 @@ public:
     void MirrorsOfNewlyDriven(Vehicle* previous);
     void ShowAnimalsPanel(bool on);
     void CloseTutorialPanels();
+    // The first job of a first game, once the camera tour has handed over:
+    // its panel, and the minimap and the marker on the plough.
+    void ShowFirstJob();
+    // Tutorial panels open now (one at most: a new one replaces the one
+    // shown), and the most seen open at the end of any frame so far.
+    int OpenTutorialPanels() const;
+    int MostTutorialPanelsOpen() const { return most_tutorial_panels_open_; }
 
     // ---- The player's actions on the driven vehicle (PlayerActions) ----
     void StartStopEngine(bool start) override { actions_.StartStopEngine(start); }
@@ -262,6 +272,11 @@ private:
     void CloudsFollowCamera();
     void FadeCoverOut();
     void BeginPlayOnce();
+    // A game saved in the middle of the tutorial opens with the panel of the
+    // step it is at and where that step leads.
+    void ResumeTutorial();
+    // Where the tutorial leads: the minimap's destination and the marker.
+    void LeadTo(TutorialTarget target);
 
     Routine FadeOut(UIRect* w, float durationInSeconds, bool thenHide);
     const Ref<FlyPanel>& PanelOf(HudPanel panel) const;
@@ -274,6 +289,7 @@ private:
     void DropLoadingCover();
 
     PlayerActions actions_{*this};
+    int most_tutorial_panels_open_ = 0;
     bool saving_stopped_ = false;
     bool leaving_for_menu_ = false;
     int leave_listener_ = 0;

@@ -4,6 +4,7 @@
 #include "cameras/CameraController.h"
 #include "fieldwork/Farm.h"
 #include "gameplay/GameplayParts.h"
+#include "gameplay/HudMessages.h"
 #include "gameplay/MainGameplay.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -15,6 +16,7 @@
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/walker/Walker.h"
 #include "save/Level.h"
+#include "session/GameEvents.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleController.h"
 
@@ -135,6 +137,12 @@ void PlayerActions::TurnSignals(int dir) {
 void PlayerActions::PointFuel() {
     Vehicle* v = g_.CurrentVehicle();
     if (!v) return;
+    // A full tank is offered nothing to buy.
+    if (v->current_fuel_left >= v->fuel_tank_capacity) {
+        g_.current_point_id = 0;
+        if (HudMessages* m = HudMessages::Find()) m->FuelTankFull();
+        return;
+    }
     if (v->engine_on) {
         g_.current_point_id = 1;
         Parts::Show(g_.Panel_Fuel_0, true);
@@ -146,8 +154,11 @@ void PlayerActions::PointFuel() {
 }
 
 void PlayerActions::Refill() {
-    if (Level::GetMoney() <= 1000) return;
-    Level::AddMoney(-1000);
+    if (Level::GetMoney() <= kRefillPrice) {
+        if (HudMessages* m = HudMessages::Find()) m->NotEnoughMoney(Purchase::Refill, kRefillPrice);
+        return;
+    }
+    Level::AddMoney(-kRefillPrice);
     Parts::Play(g_.fuel_refill_audio);
     g_.last_update_timer = Time::time;
     g_.refilling = true;
@@ -159,9 +170,14 @@ void PlayerActions::Refill() {
 void PlayerActions::UnlockCurrentFarm() {
     Farm* f = g_.CurrentFarm();
     if (!f) return;
-    if (!Level::SpendMoney(f->farm_price)) return;
+    HudMessages* m = HudMessages::Find();
+    if (!Level::SpendMoney(f->farm_price)) {
+        if (m) m->NotEnoughMoney(Purchase::Field, f->farm_price);
+        return;
+    }
     f->UnlockFarm();
     g_.HidePointsPanels(false);
+    if (m) m->FieldBought(f->farm_id, f->farm_price);
 }
 
 void PlayerActions::SetSeedType(int seed_type) {
@@ -176,6 +192,8 @@ void PlayerActions::DrivingModeSet() {
     if (Level::GetDrivingMode() == 2) g_.hud.ShowWheel(false);
     Parts::Hide(g_.Panel_DrivingMode, true);
     g_.HideMainPanels(true);
+    // The camera tour of a first game ends here: the first job follows.
+    if (Level::GetTutorial() == 1) g_.ShowFirstJob();
 }
 
 void PlayerActions::GearUp() {

@@ -19,6 +19,8 @@ class PlayerActions {
 public:
     explicit PlayerActions(MainGameplay& g) : g_(g) {}
 
+    static constexpr int kRefillPrice = 1000;  // a refill needs more than this
+
     void StartStopEngine(bool start);
     void AutoGearSwitch(int g);
     void HeadlightsPhase();

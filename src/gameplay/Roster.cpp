@@ -437,6 +437,8 @@ Transform* Roster::TutorialDestination(TutorialTarget target, const Map* map) co
     };
     switch (target) {
     case TutorialTarget::None: return nullptr;
+    case TutorialTarget::MachineAt3:
+        return machineries.size() > 3 && machineries[3] ? machineries[3]->transform() : nullptr;
     case TutorialTarget::Field0:
     case TutorialTarget::Field1: {
         Farm* f = map ? map->GetFarm(target == TutorialTarget::Field0 ? 0 : 1) : nullptr;

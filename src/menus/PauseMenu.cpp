@@ -164,7 +164,11 @@ void PauseMenu::PurchaseVehicle() {
         return;
     }
     Session* m = Main();
-    if (!m || Level::GetMoney() < price) return;
+    if (!m) return;
+    if (Level::GetMoney() < price) {
+        Events<MoneyShort>::Raise({Purchase::Vehicle, price});
+        return;
+    }
     // Paid for only once it stands in the yard.
     if (!m->SpawnVehicle(id)) {
         Log::Warn("shop: roster id {} could not be made; nothing paid", id);
@@ -234,6 +238,8 @@ void PauseMenu::UpgradeFarm() {
         if (Level::SpendMoney(price)) {
             Level::SetFarmLevel(level + 1);
             ShowFarmLevel();
+        } else {
+            Events<MoneyShort>::Raise({Purchase::Upgrade, price});
         }
     }
     RefreshStats();
@@ -244,7 +250,11 @@ void PauseMenu::UpgradeFarm() {
 void PauseMenu::RescueCurrentVeh() {
     Session* m = Main();
     Vehicle* v = m ? m->CurrentVehicle() : nullptr;
-    if (!v || Level::GetMoney() <= kRescuePrice) return;
+    if (!v) return;
+    if (Level::GetMoney() <= kRescuePrice) {
+        Events<MoneyShort>::Raise({Purchase::Rescue, kRescuePrice});
+        return;
+    }
     m->RescueDriven();
     v->current_fuel_left = v->fuel_tank_capacity / 2;
     if (!v->engine_on) m->StartStopEngine(true);

@@ -60,4 +60,36 @@ struct VehiclePurchased {
     int veh_id;
 };
 
+// The combine's tank filled up while it worked: it stops working.
+struct CombineTankFull {
+    Vehicle* vehicle;
+};
+
+// A field moved on in its cycle; `status` is its new status: 1 ploughed,
+// 2 sown, 3 sprayed (the player's work), 4 its crop ripe, 0 harvested.
+struct FieldStepDone {
+    int farm_id;
+    int status;
+};
+
+// A trailer's load was sold at a sell point: grain unit by unit (`units` at
+// `unit_price`, `crop` the seed type it was grown from), or a load of wood or
+// hay at once (`units` 1, `crop` -1). `total` is what the player was paid.
+struct LoadSold {
+    bool grain;
+    int crop;
+    int units;
+    int unit_price;
+    int total;
+};
+
+// Something the player could not pay for: the price asked (the money needed
+// is more than that for a refill and a rescue).
+enum class Purchase : uint8_t { Field, Vehicle, Refill, Rescue, Upgrade };
+
+struct MoneyShort {
+    Purchase what;
+    int price;
+};
+
 } // namespace furrow

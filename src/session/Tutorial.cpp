@@ -11,7 +11,7 @@ using T = TutorialTarget;
 
 constexpr TutorialStep kSteps[] = {
     // step  made by               machine  panel  then the minimap points at
-    {0, E::FirstPanelClosed, -1, -1, T::None},
+    {0, E::FirstPanelClosed, -1, -1, T::MachineAt3},
     {1, E::Hitched, 7, 1, T::Field0},
     {2, E::FieldEntered, -1, 2, T::None},
     {3, E::PloughingDone, -1, 3, T::MachineAt4},
@@ -22,7 +22,7 @@ constexpr TutorialStep kSteps[] = {
     {8, E::CombineFull, -1, 8, T::LastMachine13},
     {9, E::Hitched, 13, 9, T::SecondVehicle},
     {10, E::CombineUnloaded, -1, 10, T::FirstSellPoint},
-    {11, E::LoadSold, -1, -1, T::None},
+    {11, E::LoadSold, -1, 11, T::None},
 };
 
 } // namespace
@@ -45,5 +45,12 @@ const TutorialStep* Tutorial::Advance(Session* session, TutorialEvent event, int
 }
 
 bool Tutorial::NotBegun() { return Level::GetTutorial() == 0; }
+
+const TutorialStep* Tutorial::MadeLast() {
+    const int step = Level::GetTutorial();
+    for (const TutorialStep& s : kSteps)
+        if (s.next() == step) return &s;
+    return nullptr;
+}
 
 } // namespace furrow

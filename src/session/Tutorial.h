@@ -1,8 +1,14 @@
 #pragma once
 // The tutorial of the first game, as one table: each step (the key
 // "tutorial", 0 to 12) waits for one event; when it comes the step is made:
-// the tutorial panel of the step shows, the minimap points where the player
-// goes next, and the key moves on by one. The step only grows.
+// the tutorial panel of the step shows, saying what to do next, the minimap
+// and the marker in the world point where the player goes next, and the key
+// moves on by one. The step only grows.
+//
+// Panel k is shown as step k is made and tells what step k + 1 waits for;
+// panel 0 (the welcome) is shown by the camera tour, panel 11 is the closing
+// text shown with the first sale, and panel 12 is the first job, shown once
+// the tour has handed the game over (the steering mode chosen).
 #include <cstdint>
 #include <span>
 
@@ -18,13 +24,15 @@ enum class TutorialEvent : uint8_t {
     SowingDone,
     VehicleSwitched,   // the player drove another vehicle
     CombineFull,       // the combine's tank filled while it worked
-    CombineUnloaded,   // the combine was unloaded into the trailer
+    CombineUnloaded,   // the combine's grain went into the trailer (its tank
+                       // empty or the trailer full)
     LoadSold,
 };
 
 // Where the minimap points once a step is made.
 enum class TutorialTarget : uint8_t {
     None,
+    MachineAt3,      // the machine at index 3 of the roster's machineries (the plough)
     Field0,          // the map's field 0
     Field1,
     MachineAt4,      // the machine at index 4 of the roster's machineries
@@ -46,6 +54,10 @@ struct TutorialStep {
 class Tutorial {
 public:
     static constexpr int kLastStep = 12;
+    // The panel of the first job: hitch the plough.
+    static constexpr int kFirstJobPanel = 12;
+    // Where the first job leads.
+    static constexpr TutorialTarget kFirstJobTarget = TutorialTarget::MachineAt3;
 
     static std::span<const TutorialStep> Steps();
     // The row the saved step waits on when `event` (with a hitched machine's
@@ -57,6 +69,9 @@ public:
     static const TutorialStep* Advance(Session* session, TutorialEvent event, int machine_id = -1);
     // The first game has not begun its tutorial (the camera tour is due).
     static bool NotBegun();
+    // The row that made the saved step (what the player is doing now and
+    // where it leads), or null on step 0.
+    static const TutorialStep* MadeLast();
 };
 
 } // namespace furrow

@@ -17,7 +17,9 @@ public:
     PhysicMaterial* grass = nullptr;
     float grassGrip = 0.6f, grassRollingFriction = 0.05f, grassStaticFriction = 0.6f;
     PhysicMaterial* sand = nullptr;
-    float sandGrip = 0.6f, sandRollingFriction = 0.15f, sandStaticFriction = 0.8f;
+    // The farm yard's gravel: a tractor must pull an empty grain trailer off
+    // it (at 0.15 tractor0 and remorca0 stood still at full gas).
+    float sandGrip = 0.6f, sandRollingFriction = 0.06f, sandStaticFriction = 0.8f;
     PhysicMaterial* offRoad = nullptr;
     float offRoadGrip = 0.6f, offRoadRollingFriction = 0.05f, offRoadStaticFriction = 0.9f;
 

@@ -541,6 +541,7 @@ void Vehicle::UpdateCombine() {
         if (working) {
             Tutorial::Advance(m, TutorialEvent::CombineFull);
             Work(false);
+            Events<CombineTankFull>::Raise({this});
         }
         if (auto_driving) AutoDrive();
     }

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/KeyStore.h"
+#include "platform/ui/Localization.h"
 #include "save/Level.h"
 #include "session/Tutorial.h"
 #include <gtest/gtest.h>
@@ -31,14 +32,14 @@ constexpr int kMachineIds[] = {-1, 7, 10, 13, 20};
 } // namespace
 
 // Each step from 0 to 11 waits for exactly one event (and, for a hitching,
-// one machine); it shows the panel of its own number from 1 to 10 and none
-// at 0 and 11.
+// one machine); it shows the panel of its own number from 1 to 11 (11 the
+// closing text) and none at 0, where the welcome panel has just closed.
 TEST_F(TutorialTest, EveryStepWaitsForOneEventAndShowsItsOwnPanel) {
     int expected = 0;
     for (const TutorialStep& s : Tutorial::Steps()) {
         EXPECT_EQ(s.step, expected);
         EXPECT_EQ(s.next(), expected + 1);
-        EXPECT_EQ(s.panel, (s.step >= 1 && s.step <= 10) ? s.step : -1) << s.step;
+        EXPECT_EQ(s.panel, s.step >= 1 ? s.step : -1) << s.step;
         EXPECT_EQ(s.machine_id >= 0, s.event == TutorialEvent::Hitched) << s.step;
         ++expected;
     }
@@ -101,4 +102,39 @@ TEST_F(TutorialTest, AStepIsMadeWithoutASession) {
     EXPECT_FALSE(Tutorial::NotBegun());
     Level::SetTutorial(0);
     EXPECT_TRUE(Tutorial::NotBegun());
+}
+
+// The row that made the saved step: none at 0, the step's own row after.
+TEST_F(TutorialTest, TheRowThatMadeTheStepIsKnown) {
+    Level::SetTutorial(0);
+    EXPECT_EQ(Tutorial::MadeLast(), nullptr);
+    for (int step = 1; step <= Tutorial::kLastStep; ++step) {
+        Level::SetTutorial(step);
+        const TutorialStep* made = Tutorial::MadeLast();
+        ASSERT_NE(made, nullptr) << step;
+        EXPECT_EQ(made->next(), step);
+    }
+}
+
+// Each panel tells what the step after it waits for, in every language: the
+// welcome and the first job the plough, the panel of a hitching the field,
+// the field's the work, and so on to the sale and the closing text.
+TEST_F(TutorialTest, EachPanelSaysWhatComesNext) {
+    struct Case { int panel; const char* word; };
+    const Case cases[] = {
+        {0, "plough"}, {Tutorial::kFirstJobPanel, "Reverse"}, {1, "field"},  {2, "Work"},
+        {3, "seeder"}, {4, "seed"},    {5, "Next vehicle"}, {6, "header"}, {7, "Work"},
+        {8, "trailer"}, {9, "spout"},  {10, "sell point"},  {11, "sold"},
+    };
+    for (const Case& c : cases) {
+        const std::string key = "hud_tutorial_" + std::to_string(c.panel);
+        const std::string english(Localization::GetIn("English", key));
+        EXPECT_NE(english.find(c.word), std::string::npos) << key << ": " << english;
+        for (const std::string& lang : Localization::languages()) {
+            EXPECT_TRUE(Localization::Has(lang, key)) << lang << " " << key;
+            if (lang != "English") EXPECT_NE(Localization::GetIn(lang, key), english) << lang << " " << key;
+        }
+    }
+    EXPECT_EQ(Tutorial::kFirstJobTarget, TutorialTarget::MachineAt3);
+    EXPECT_EQ(Tutorial::Steps()[0].target, Tutorial::kFirstJobTarget) << "closing the welcome leads to the plough too";
 }

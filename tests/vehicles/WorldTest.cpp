@@ -149,6 +149,7 @@ TEST_F(World, ServicePointsActOnEntryAndTheirMarkersReturnOnLeaving) {
     Point* gas = ServicePoint("point_gas", {0, 0, 40});
     Point* animals = ServicePoint("point_animals", {0, 0, 80});
     Tick();
+    v->current_fuel_left = v->fuel_tank_capacity - 100;  // a full tank is offered nothing
     MoveTo({0, 0.05f, 40});
     EXPECT_FALSE(gas->to_hide->activeSelf());
     EXPECT_EQ(v->current_point.get(), gas);

@@ -4,8 +4,11 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace furrow {
 namespace {
@@ -19,6 +22,48 @@ void Corners(ImVec2 p0, ImVec2 p1, float degrees, ImVec2 out[4]) {
     float a = -degrees * 0.0174532925f, cs = std::cos(a), sn = std::sin(a);
     const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
     for (int i = 0; i < 4; ++i) out[i] = ImVec2(c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs);
+}
+// A wrapping label: its text broken into lines as wide as its rect (at its
+// own line breaks too), drawn smaller (down to half) where the lines would
+// not fit its height; each line aligned as the label asks.
+void DrawWrapped(ImDrawList* dl, ImFont* font, const UIDrawItem& it, ImVec2 p0, ImVec2 p1) {
+    struct Line { const char* b; const char* e; float w; };
+    static std::vector<Line> lines;
+    const char* s = it.text->c_str();
+    const char* e = s + it.text->size();
+    const float width = std::max(1.0f, p1.x - p0.x), height = p1.y - p0.y;
+    float size = it.fontSize;
+    for (int attempt = 0;; ++attempt) {
+        lines.clear();
+        const float scale = size / font->FontSize;
+        for (const char* para = s; para <= e;) {
+            const char* nl = static_cast<const char*>(std::memchr(para, '\n', static_cast<size_t>(e - para)));
+            const char* end = nl ? nl : e;
+            const char* t = para;
+            if (t == end) lines.push_back({t, t, 0});
+            while (t < end) {
+                const char* w = font->CalcWordWrapPositionA(scale, t, end, width);
+                if (w <= t) w = t + 1;
+                const char* we = w;
+                while (we > t && we[-1] == ' ') --we;
+                lines.push_back({t, we, font->CalcTextSizeA(size, FLT_MAX, 0, t, we).x});
+                t = w;
+                while (t < end && *t == ' ') ++t;
+            }
+            if (!nl) break;
+            para = nl + 1;
+        }
+        if (static_cast<float>(lines.size()) * size <= height || size <= it.fontSize * 0.5f || attempt > 12) break;
+        size *= 0.92f;
+    }
+    const int a = static_cast<int>(it.alignment);
+    const float total = static_cast<float>(lines.size()) * size;
+    float y = a / 3 == 0 ? p0.y : a / 3 == 1 ? (p0.y + p1.y - total) * 0.5f : p1.y - total;
+    for (const Line& l : lines) {
+        float x = a % 3 == 0 ? p0.x : a % 3 == 1 ? (p0.x + p1.x - l.w) * 0.5f : p1.x - l.w;
+        if (l.e > l.b) dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), ToImGui(it.color), l.b, l.e);
+        y += size;
+    }
 }
 } // namespace
 
@@ -103,6 +148,10 @@ void HudRenderer::Draw(GlRenderer& renderer, int width, int height) {
         }
         case UIDrawItem::Kind::Text: {
             if (!it.text || it.text->empty() || it.fontSize <= 0) break;
+            if (it.wrap) {
+                DrawWrapped(dl, font, it, p0, p1);
+                break;
+            }
             const char* s = it.text->c_str();
             const char* e = s + it.text->size();
             ImVec2 size = font->CalcTextSizeA(it.fontSize, FLT_MAX, 0, s, e);

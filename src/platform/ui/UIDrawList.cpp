@@ -83,6 +83,7 @@ void UIDrawList::Emit(const UIRect& r, const UIFrame& f, const UIScreenRect* cli
         it.text = &text;
         it.fontSize = l->fontSize * px;
         it.alignment = l->alignment;
+        it.wrap = l->wrap;
     } else if (auto* tx = dynamic_cast<const UITexture*>(&r)) {
         const Texture* tex = tx->texture();
         if (!tex) return;

@@ -36,6 +36,7 @@ struct UIDrawItem {
     const std::string* text = nullptr;
     float fontSize = 0;  // screen pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = false;  // broken into lines as wide as the rect, smaller where they would not fit
     // Rotation of the item about the centre of its rect, degrees counter-clockwise.
     float angle = 0;
 };

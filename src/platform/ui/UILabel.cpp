@@ -50,6 +50,7 @@ void UILabel::Configure(Config& cfg) {
     if (cfg.Read("key", s)) SetKey(s);
     cfg.Read("fontSize", fontSize);
     cfg.Read("color", color);
+    cfg.Read("wrap", wrap);
     if (cfg.Read("alignment", s) && !ParseTextAnchor(s, alignment))
         cfg.Error("alignment: unknown value '" + s + "'");
 }

@@ -3,7 +3,10 @@
 // localisation table by key (Localization), following the current language.
 //
 // Scene file: { "type": "UILabel", "text": "0", "key": "hud_speed", "fontSize": 24,
-//   "color": [1, 1, 1, 1], "alignment": "MiddleCenter", ...UIRect fields }
+//   "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "wrap": false, ...UIRect fields }
+// A label that wraps breaks its text into lines as wide as its rectangle and,
+// where the lines would not fit its height, is drawn smaller until they do
+// (down to half its size): a long text in any language stays inside its panel.
 // alignment: UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
 // MiddleRight, LowerLeft, LowerCenter, LowerRight.
 #include "platform/math/Color.h"
@@ -27,6 +30,7 @@ public:
     float fontSize = 24;  // reference pixels
     Color color = Color::white();
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = false;
 
     // The text shown: the localised text of the key when a key is set.
     const std::string& text() const;
