@@ -19,9 +19,9 @@ import math
 LANE = 8.0          # metres between the lanes of a route
 STEP = 10.0         # spacing of the points along a lane and the headland
 ARC_STEP = 2.0      # spacing of the points along a turn's bends
-TURN_RADIUS = 6.5   # metres: the bends of every headland turn
+TURN_RADIUS = 7.5   # metres: the bends of every headland turn
 EDGE = 2.0          # the outer lanes lie this far inside the field
-RUN_OUT = 1.0       # lanes run this far past the field's ends before they turn:
+RUN_OUT = 0.0       # lanes run this far past the field's ends before they turn:
                     # a combine's header stays inside the field's trigger (12 m
                     # out) at the far point of a turn
 

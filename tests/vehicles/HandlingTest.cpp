@@ -6,6 +6,8 @@
 #include "fieldwork/Trailer.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/WheelCollider.h"
+#include "vehicles/AutoDrive.h"
+#include "vehicles/WorkField.h"
 #include "vehicles/PhysicMaterials.h"
 #include "platform/vehiclephysics/Axles.h"
 #include "platform/math/Mathf.h"
@@ -364,4 +366,111 @@ TEST_F(Handling, TheGroundsGripTableActsOnTheWheels) {
     EXPECT_GT(grass.pullAway, road.pullAway * 1.05f);
     EXPECT_GT(grass.stop, road.stop * 1.2f);
     EXPECT_GT(grass.radius, road.radius * 1.2f);
+}
+
+// ------------------------------------------------------------- field routes
+
+// Every headland turn of every field's route bends no tighter than the
+// tightest circle of any machine that works the fields (tractors, combines):
+// the path follower can drive them through the vehicle's own steering.
+TEST_F(Handling, FieldRoutesBendNoTighterThanTheMachinesTurn) {
+    float tightestRig = 0;
+    for (const char* name : kDrivable) {
+        Vehicle* v = Spawn(name, {0, -500, 0});
+        ASSERT_NE(v, nullptr);
+        if (!v->isTractor && v->isOther) continue;  // trucks do not work fields
+        if (v->isPickup) continue;
+        const Axles& ax = *v->axles;
+        const float base = Vector3::Distance(ax.frontAxle.leftWheel->transform()->position(),
+                                             ax.rearAxle.leftWheel->transform()->position());
+        const float lock = std::fabs(ax.frontAxle.maxSteeringAngle) + std::fabs(ax.rearAxle.maxSteeringAngle);
+        tightestRig = std::max(tightestRig, base / std::tan(lock * Mathf::Deg2Rad));
+    }
+    ASSERT_GT(tightestRig, 3.0f);
+    const Prefab* fields = Resources::Load("Maps/Map0_fields");
+    ASSERT_NE(fields, nullptr);
+    GameObject* map = Instantiate(fields, Vector3::zero(), Quaternion::identity());
+    ASSERT_NE(map, nullptr);
+    int routes = 0;
+    for (Transform* field : map->transform()->children()) {
+        Transform* route = field->Find("AutoDrive");
+        if (!route) continue;
+        ++routes;
+        const auto& pts = route->children();
+        ASSERT_GE(pts.size(), 10u);
+        float tightest = 1e9f;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            // The circle through three points in a row (the route is a loop).
+            Vector3 a = pts[i]->position(), b = pts[(i + 1) % pts.size()]->position(),
+                    c = pts[(i + 2) % pts.size()]->position();
+            const float ab = Vector3::Distance(a, b), bc = Vector3::Distance(b, c), ca = Vector3::Distance(c, a);
+            const float area2 = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
+            if (area2 < 1e-3f) continue;  // straight on
+            tightest = std::min(tightest, ab * bc * ca / (2 * area2));
+        }
+        std::printf("%s: tightest bend %.1f m (the widest-turning machine needs %.1f m)\n", field->name().c_str(),
+                    tightest, tightestRig);
+        EXPECT_GE(tightest, tightestRig) << field->name();
+    }
+    EXPECT_EQ(routes, 8);
+}
+
+// The widest-turning rig (the big combine with its 12 m wheat header) drives
+// a field's route through its own steering: round the headland turns it stays
+// upright, its header keeps touching the field's trigger (12 m round the
+// ground), so the rig never loses its field, and it comes back onto the lanes.
+TEST_F(Handling, TheWidestRigDrivesTheHeadlandTurnsOfAFieldsRoute) {
+    Ground();
+    GameObject* map = Instantiate(Resources::Load("Maps/Map0_fields"), Vector3::zero(), Quaternion::identity());
+    ASSERT_NE(map, nullptr);
+    Transform* field = map->transform()->Find("Field1");
+    ASSERT_NE(field, nullptr);
+    Transform* route = field->Find("AutoDrive");
+    const Vector3 start = route->GetChild(0)->position();
+    Vehicle* c = Ready("combina1", start + Vector3{0, 0.05f, 0}, 0);
+    ASSERT_NE(c, nullptr);
+    Trailer* header = nullptr;
+    {
+        GameObject* go = Instantiate(Resources::Load("Vehicles/wheat_big"), c->transform()->position() +
+                                                                                 c->transform()->forward() * 6.0f,
+                                     c->transform()->rotation());
+        header = go->GetComponent<Trailer>();
+        Tick();
+        header->Attach(c);
+        Tick(30);
+    }
+    AutoDrive* ad = c->auto_drive_script.get();
+    ad->Drive(true, route);
+    const float size = 82, margin = 12;
+    const Vector3 corner = field->position();
+    const WorkField* own = field->GetComponent<WorkField>();
+    ASSERT_NE(own, nullptr);
+    Tick();
+    ASSERT_EQ(c->current_farm.get(), own);
+    float low = 1, out = -1e9f;
+    int turns = 0, last = ad->currentWaypoint, lost = 0, frames = 0;
+    for (; frames < static_cast<int>(240 / kDt) && turns < 2; ++frames) {
+        Tick();
+        low = std::min({low, c->transform()->up().y, header->transform()->up().y});
+        if (c->current_farm.get() != own) ++lost;
+        // How far the header's corners get past the field's trigger.
+        for (float side : {-6.0f, 6.0f}) {
+            Vector3 p = header->transform()->TransformPoint({side, 0, 2.5f}) - corner;
+            out = std::max({out, p.z - (size + margin), -margin - p.z, p.x - (size + margin), -margin - p.x});
+        }
+        if (ad->currentWaypoint != last) {
+            const float z = route->GetChild(ad->currentWaypoint)->position().z - corner.z;
+            const float zLast = route->GetChild(last)->position().z - corner.z;
+            if (zLast > size && z <= size) ++turns;  // back from the far headland
+            last = ad->currentWaypoint;
+        }
+    }
+    ad->Drive(false, nullptr);
+    std::printf("combina1 with wheat_big: %d headland turns in %.0f s, lowest up %.3f, header's corners at most "
+                "%.1f m past the trigger's edge\n",
+                turns, frames * kDt, low, out);
+    EXPECT_GE(turns, 1);
+    EXPECT_GT(low, 0.95f);
+    EXPECT_EQ(lost, 0) << "the rig lost its field on the headland";
+    EXPECT_LT(out, 6.0f) << "the header's middle left the field's trigger";
 }
