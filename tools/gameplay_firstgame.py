@@ -67,5 +67,22 @@ def tutorial_marker():
             "children": [arrow]}
 
 
+def walking_stick(g, name, r, key, knob=False):
+    """A walking pad that shows what it does: a ring with arrows at its four
+    sides, its word in the middle (Walk, Look) and, on the walking one, a
+    knob that follows the finger."""
+    ring = {"type": "UISprite", "color": [0.08, 0.1, 0.12, 0.45], "cornerRadius": 100, "borderWidth": 3,
+            "borderColor": [1, 1, 1, 0.75], "raycastTarget": True}
+    ring.update(r)
+    arrows = [g.label("Arrow" + n, None, g.at(anchor, dx, dy, 30, 30), size=26, color=[1, 1, 1, 0.85], text=t)
+              for n, anchor, dx, dy, t in (("Up", (0.5, 1), 0, -20, "^"), ("Down", (0.5, 0), 0, 20, "v"),
+                                           ("Left", (0, 0.5), 20, 0, "<"), ("Right", (1, 0.5), -20, 0, ">"))]
+    kids = arrows + [g.label("Word", key, g.at((0.5, 0.5), 0, 0, 120, 30), size=22, color=g.ACCENT)]
+    if knob:
+        kids.insert(0, g.sprite("Knob", g.at((0.5, 0.5), 0, 0, 76, 76), [1, 1, 1, 0.35], radius=38))
+    return {"name": name, "components": [ring, {"type": "UIButton"}], "children": kids}
+
+
 def controller_fields():
-    return {"tutorial_marker": "TutorialMarker"}
+    return {"tutorial_marker": "TutorialMarker", "camera_drag_area": "HUD/CameraDragArea",
+            "joystick_left_knob": "HUD/Panel_Walking_Left/joystick_left/Knob"}

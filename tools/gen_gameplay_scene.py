@@ -249,16 +249,13 @@ def right_panel():
 
 
 def walking_panels():
+    g = sys.modules[__name__]
     left = panel("Panel_Walking_Left", rect((0, 0), (0, 0), (400, 400)), [
-        {"name": "joystick_left", "components": [
-            {"type": "UISprite", "color": [1, 1, 1, 0.3], "cornerRadius": 80, "raycastTarget": True,
-             **at((0, 0), 160, 160, 200, 200)}, {"type": "UIButton"}]},
+        firstgame.walking_stick(g, "joystick_left", at((0, 0), 160, 160, 200, 200), "hud_walk", knob=True),
         button("btn_get_out2", "BtnDriverInOut", at((0, 0), 330, 60, 100, 56), key="hud_get_in"),
     ], color=[0, 0, 0, 0])
     right = panel("Panel_Walking_Right", rect((1, 0), (-400, 0), (0, 400)), [
-        {"name": "joystick_right", "components": [
-            {"type": "UISprite", "color": [1, 1, 1, 0.3], "cornerRadius": 80, "raycastTarget": True,
-             **at((1, 0), -160, 160, 200, 200)}, {"type": "UIButton"}]},
+        firstgame.walking_stick(g, "joystick_right", at((1, 0), -160, 160, 200, 200), "hud_look"),
         button("BtnPauseWalking", "BtnPause", at((1, 0), -330, 60, 80, 56), key="hud_pause", color=BLUE,
                text_color=[1, 1, 1, 1]),
     ], color=[0, 0, 0, 0])

@@ -114,6 +114,8 @@ void MainGameplay::Configure(Config& cfg) {
     cfg.Read("slider_brake", slider_brake);
     cfg.Read("joystick_left", joystick_left);
     cfg.Read("joystick_right", joystick_right);
+    cfg.Read("camera_drag_area", camera_drag_area);
+    cfg.Read("joystick_left_knob", joystick_left_knob);
     cfg.Read("load_transition", load_transition);
     cfg.Read("black_transition", black_transition);
     Parts::Read(cfg, "fuel_refill_audio", fuel_refill_audio);
@@ -162,6 +164,7 @@ void MainGameplay::ListenToWidgets() {
     if (UIButton* b = joystick_left.get()) {
         b->AddPressListener([this](bool isDown) {
             joystick_left_offset_ = {};
+            if (Transform* k = joystick_left_knob.get()) k->SetLocalPosition(Vector3::zero());
             if (!isDown) Joystick_Driver({});
         });
         b->AddDragListener([this](Vector2 delta) {
@@ -170,10 +173,18 @@ void MainGameplay::ListenToWidgets() {
             Vector2 v = joystick_left_offset_ * (1.0f / kFullStep);
             float len = v.magnitude();
             if (len > 1) v = v * (1.0f / len);
+            // The knob follows the finger, as far as a full step.
+            if (Transform* k = joystick_left_knob.get()) k->SetLocalPosition({v.x * kFullStep, v.y * kFullStep, 0});
             Joystick_Driver(v);
         });
     }
     if (UIButton* b = joystick_right.get()) b->AddDragListener([this](Vector2 delta) { Joystick_Camera(delta); });
+    // On foot a drag anywhere else (the mouse on the desktop) looks around.
+    if (UIButton* b = camera_drag_area.get())
+        b->AddDragListener([this](Vector2 delta) {
+            constexpr float kDegreesPerPixel = 0.25f;
+            if (driver_exist) Joystick_Camera(delta * kDegreesPerPixel);
+        });
 }
 
 // ---------------------------------------------------------------- opening
@@ -303,6 +314,11 @@ void MainGameplay::Update() {
         paused = !paused;
         Pause(paused);
     }
+    // On foot the keys and the pad walk and look; the vehicle gets none of it.
+    if (driver_exist) {
+        WalkWithKeysAndPad();
+        return;
+    }
     a = CurrentAdapter();
     if (!a) return;
     if (Input::GetKeyDown(Key::W)) a->gas = 1;
@@ -346,6 +362,22 @@ void MainGameplay::RunFrameSteps() {
     hud.ColourHandbrakeAndAutodrive(v);                            // 18
     hud.ShowDetachButton(v);                                       // 19
     hud.WriteMoney();                                              // 20
+}
+
+// W, S, A, D (and the arrows, and the pad's left stick) walk and strafe; the
+// pad's right stick looks. Let go, the walker stops (the on-screen stick has
+// its way while they are idle).
+void MainGameplay::WalkWithKeysAndPad() {
+    const float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
+    const bool walking = h != 0 || v != 0;
+    if (walking || keys_walked_) Joystick_Driver({h, v});
+    keys_walked_ = walking;
+    constexpr float kPadLookDegreesPerSecond = 120.0f;
+    const float cx = Input::GetAxis("CameraX"), cy = Input::GetAxis("CameraY");
+    if (cx != 0 || cy != 0) {
+        const float k = kPadLookDegreesPerSecond * Time::unscaledDeltaTime;
+        Joystick_Camera({cx * k, -cy * k});
+    }
 }
 
 // The on-screen wheel appears 2 s after play begins.

@@ -102,6 +102,8 @@ public:
     // ---- Pedal sliders and walking sticks ----
     Ref<UISlider> slider_gas, slider_brake;
     Ref<UIButton> joystick_left, joystick_right;  // walking joysticks (drag areas)
+    Ref<UIButton> camera_drag_area;               // the screen behind the HUD: on foot, a drag looks
+    Ref<Transform> joystick_left_knob;            // the walking stick's knob, moved by the finger
 
     // ---- Materials ----
     std::shared_ptr<Material> glass_ext, glass_ext_low, glass_ext_high;
@@ -269,6 +271,7 @@ private:
     // (each named for what it does).
     void RunFrameSteps();
     void ShowWheelAfterDelay();
+    void WalkWithKeysAndPad();
     void CloudsFollowCamera();
     void FadeCoverOut();
     void BeginPlayOnce();
@@ -295,6 +298,7 @@ private:
     int leave_listener_ = 0;
     AsyncOperationPtr loading_;       // the scene load the opening waits for
     Vector2 joystick_left_offset_{};  // drag from where the left stick was pressed
+    bool keys_walked_ = false;        // the keys or the pad walked last frame
 };
 
 } // namespace furrow

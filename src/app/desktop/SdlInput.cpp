@@ -195,10 +195,11 @@ std::vector<SdlInput::PadState> SdlInput::ReadPads() const {
 }
 
 void SdlInput::ApplyPads(const std::vector<PadState>& pads) {
-    float steer = 0, gas = 0, brake = 0, camX = 0, camY = 0;
+    float steer = 0, walk = 0, gas = 0, brake = 0, camX = 0, camY = 0;
     bool start = false;
     for (const auto& pad : pads) {
         steer += Axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        walk -= Axis(pad, SDL_CONTROLLER_AXIS_LEFTY);  // the stick pushed up walks forward
         gas = std::max(gas, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         brake = std::max(brake, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
         camX += Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
@@ -221,6 +222,7 @@ void SdlInput::ApplyPads(const std::vector<PadState>& pads) {
     Input::SetAxis("Brake", brake);
     Input::SetAxis("CameraX", std::clamp(camX, -1.0f, 1.0f));
     Input::SetAxis("CameraY", std::clamp(camY, -1.0f, 1.0f));
+    Input::SetAxis("Vertical", std::clamp(walk, -1.0f, 1.0f));
     // The game's driving keys follow the pad, so everything that reads W, S,
     // A, D and Escape drives with it too.
     SetKeyFrom(Key::W, 1, gas > 0.3f);
