@@ -17,10 +17,17 @@ The model is low-poly and flat-shaded: each car has its own silhouette
 a small round city car); most take a body colour drawn at each life (the
 AI_Car's `paint` list), the taxi, the pickup and the box van keep theirs.
 
-Bikes: a scooter and its rider on a kinematic body (tag "Traffic"), a front
-trigger, wheel colliders for the rider's own driving and the AI_Bike
-behaviour. Pedestrians: a kinematic body with a capsule (tag "TrafficHuman",
-layer 23) and the AI_Human behaviour; six looks.
+Bikes: a scooter and its rider on a body that rides two wheel colliders and
+turns about the vertical only (tag "Traffic"), the rear wheel driven, a
+front trigger, lamps, and the rider's animator with its two states
+("scooter": feet on the deck; "scooter_stop": the left foot down on the
+road; assets/Traffic/Animators/rider, clips in assets/Traffic/Clips/), and
+the AI_Bike behaviour. Pedestrians: a kinematic body with a capsule (tag
+"TrafficHuman", layer 11, the layer the player's vehicle knocks over), the
+walk (assets/Traffic/Animators/walker), a figure whose torso, legs and arms
+are the body parts that fall (rigid bodies joined at the hips and
+shoulders), and the AI_Human behaviour; six looks. `figure` is used for the
+walker of the pedestrian crossing too.
 
 Conventions: a template faces +z, its root on the ground between the axles.
 
@@ -32,7 +39,7 @@ from gen_vehicles import group, tone, wav_bytes
 
 BODY_LAYER = 20      # traffic bodies and models (the main camera's traffic distance)
 SENSOR_LAYER = 21    # front triggers
-WALKER_LAYER = 23    # pedestrians
+WALKER_LAYER = 11    # pedestrians: what the player's vehicle knocks over
 SMALL_LAYER = 24     # lamps and wheels, drawn nearer than the bodies
 FLASH_MASK = (1 << 0) | (1 << BODY_LAYER)  # what the headlight flash looks for: vehicles
 
@@ -297,13 +304,42 @@ BIKES = [
     dict(name="bike1", color="#1e88e5", rider="#4e342e", helmet="#212121"),
     dict(name="bike2", color="#7cb342", rider="#37474f", helmet="#ffb300"),
 ]
+BIKE_MASS = 250.0          # scooter and rider
+BIKE_WHEEL_R = 0.28
+# Turning about the vertical only: the body never tips over on its two wheels.
+FREEZE_ROLL_AND_PITCH = (1 << 4) | (1 << 6)
+RIDER_ANIMATOR = "Traffic/Animators/rider"
+WALKER_ANIMATOR = "Traffic/Animators/walker"
+CLIPS = "Traffic/Clips/"
+# The rider's legs: thigh from the hip, shin from the knee (lengths in metres).
+THIGH, SHIN = 0.42, 0.45
+RIDE_HIP, RIDE_KNEE = [-75, 0, 0], [80, 0, 0]          # feet on the deck
+STOP_HIP, STOP_KNEE = [-12, 0, -24], [8, 0, 0]         # the left foot down on the road
+
+
+def rear_wheel(radius):
+    """The driven rear wheel's spin inertia and bearing damping: like the
+    cars' driven wheels, a fixed motor torque (5000 N m in town) runs it up
+    to about 6.4 m/s of surface speed and no further."""
+    mass = 80.0 / (radius * radius)
+    damping = 786.0 * radius
+    return r(mass), r(damping)
+
+
+def rider_leg(side, x, color, boot):
+    sign = -1 if side == "L" else 1
+    knee = group("Knee" + side, (0, -THIGH, 0), rot=RIDE_KNEE, children=[
+        part("Shin", (0, -SHIN / 2, 0), (0.13, SHIN, 0.14), color, layer=BODY_LAYER),
+        part("Boot", (0, -SHIN, 0.05), (0.13, 0.1, 0.24), boot, layer=BODY_LAYER)])
+    return group("Leg" + side, (sign * 0.12, 0.86, -0.18), rot=RIDE_HIP, layer=BODY_LAYER, children=[
+        part("Thigh", (0, -THIGH / 2, 0), (0.15, THIGH, 0.16), color, layer=BODY_LAYER), knee])
 
 
 def build_bike(b):
     root = b["name"]
     col = b["color"]
-    wb, wr = 1.3, 0.28
-    model = [
+    wb, wr = 1.3, BIKE_WHEEL_R
+    scooter = [
         part("Deck", (0, 0.32, 0), (0.34, 0.12, 1.0), col, layer=BODY_LAYER),
         part("Body", (0, 0.55, -0.35), (0.42, 0.38, 0.65), col, layer=BODY_LAYER),
         part("Seat", (0, 0.78, -0.3), (0.3, 0.1, 0.55), DARK, layer=BODY_LAYER),
@@ -311,27 +347,39 @@ def build_bike(b):
         part("Fork", (0, 0.75, 0.55), (0.06, 0.9, 0.06), "#9e9e9e", mesh="cylinder", rot=(-20, 0, 0),
              layer=BODY_LAYER),
         part("Bar", (0, 1.15, 0.45), (0.62, 0.05, 0.05), DARK, mesh="cylinder", rot=(0, 0, 90), layer=BODY_LAYER),
-        # The rider.
-        part("Legs", (0, 0.72, -0.05), (0.34, 0.2, 0.6), "#263238", layer=BODY_LAYER),
+    ]
+    rider = group("Rider", layer=BODY_LAYER, components=[{"type": "Animator", "controller": RIDER_ANIMATOR}],
+                  children=[
         part("Torso", (0, 1.15, -0.2), (0.4, 0.6, 0.26), b["rider"], rot=(10, 0, 0), layer=BODY_LAYER),
         part("ArmL", (-0.22, 1.18, 0.1), (0.1, 0.1, 0.55), b["rider"], rot=(25, 0, 0), layer=BODY_LAYER),
         part("ArmR", (0.22, 1.18, 0.1), (0.1, 0.1, 0.55), b["rider"], rot=(25, 0, 0), layer=BODY_LAYER),
         part("Helmet", (0, 1.6, -0.15), (0.3, 0.3, 0.32), b["helmet"], mesh="sphere", layer=BODY_LAYER),
-    ]
+        rider_leg("L", -0.12, "#263238", DARK), rider_leg("R", 0.12, "#263238", DARK)])
+    model = scooter + [rider]
     wheels = []
     for key, z in (("f", wb / 2), ("r", -wb / 2)):
-        wheels.append(group("wheel_" + key, (0, wr, z), children=[
-            part("Tyre", (0, 0, 0), (wr * 2, 0.12, wr * 2), TYRE, mesh="cylinder", rot=(0, 0, 90), layer=SMALL_LAYER)]))
-    cols = [group("WheelColl" + k.upper(), (0, wr + 0.1, z), layer=BODY_LAYER,
-                  components=[wheel_collider(wr, 0.2, 8, 60, 0.6)]) for k, z in (("f", wb / 2), ("r", -wb / 2))]
+        tyre = [part("Tyre", (0, 0, 0), (wr * 2, 0.12, wr * 2), TYRE, mesh="cylinder", rot=(0, 0, 90),
+                     layer=SMALL_LAYER)]
+        if key == "f":
+            wheels.append(group("wheel_f", (0, wr, z), children=[group("wheel_f_steerable", children=tyre)]))
+        else:
+            wheels.append(group("wheel_r", (0, wr, z), children=tyre))
+    carried = BIKE_MASS / 2
+    cols = []
+    for k, z in (("f", wb / 2), ("r", -wb / 2)):
+        wc = wheel_collider(wr, 0.2, 8, carried, 0.6)
+        if k == "r":
+            wc["mass"], wc["wheelDampingRate"] = rear_wheel(wr)
+        cols.append(group("WheelColl" + k.upper(), (0, wr + 0.1, z), layer=BODY_LAYER, components=[wc]))
     lamps = [lamp("HeadHousing", (0, 0.95, 0.5), (0.16, 0.1, 0.04), "white", False, True),
              lamp("TailHousing", (0, 0.62, -0.68), (0.16, 0.08, 0.04), "red", False, True),
              lamp("Far", (0, 0.95, 0.52), (0.14, 0.09, 0.04), "white"),
              lamp("PozSpate", (0, 0.64, -0.7), (0.14, 0.04, 0.04), "red"),
              lamp("Stop", (0, 0.6, -0.705), (0.14, 0.05, 0.04), "red")]
     children = [
-        {"name": "Body", "tag": "Traffic", "layer": BODY_LAYER, "position": [0, 0.9, 0],
-         "components": [{"type": "BoxCollider", "size": [0.6, 1.5, 1.9]}]},
+        # Clear of the road: the wheels carry it.
+        {"name": "Body", "tag": "Traffic", "layer": BODY_LAYER, "position": [0, 0.95, 0],
+         "components": [{"type": "BoxCollider", "size": [0.6, 1.3, 1.9]}]},
         group("FrontTrigger", (0, 0.8, 1.0), layer=SENSOR_LAYER,
               components=[trigger((0.6, 1.2, 6.0), (0, 0, 3.0))]),
         group("Model", children=model, layer=BODY_LAYER),
@@ -346,11 +394,40 @@ def build_bike(b):
     ]
     lp = root + "/Lamps/"
     return {"name": root, "tag": "Traffic", "layer": BODY_LAYER,
-            "components": [{"type": "Rigidbody", "mass": 180, "isKinematic": True, "centerOfMass": [0, 0.1, 0]},
+            "components": [{"type": "Rigidbody", "mass": BIKE_MASS, "drag": 0.05, "angularDrag": 0.5,
+                            "centerOfMass": [0, 0.1, 0], "constraints": FREEZE_ROLL_AND_PITCH},
                            {"type": "AI_Bike", "front_trigger": root + "/FrontTrigger#BoxCollider",
+                            "driver_animator": root + "/Model/Rider#Animator",
                             "shadow": root + "/Shadow", "engine_sound": root + "/EngineSound#AudioSource",
+                            "wheel_coll_f": root + "/Wheels/WheelCollF#WheelCollider",
+                            "wheel_coll_r": root + "/Wheels/WheelCollR#WheelCollider",
+                            "wheel_f": root + "/WheelModels/wheel_f",
+                            "wheel_f_steerable": root + "/WheelModels/wheel_f/wheel_f_steerable",
+                            "wheel_r": root + "/WheelModels/wheel_r",
                             "far": lp + "Far", "poz_spate": lp + "PozSpate", "stop": lp + "Stop"}],
             "children": children}
+
+
+def clip(name, length, curves, wrap="clamp"):
+    return {"name": name, "length": length, "wrap": wrap,
+            "curves": [{"path": p, "property": "localEulerAngles", "keys": keys} for p, keys in curves]}
+
+
+def rider_animations():
+    """The rider's two states: riding (both feet on the deck) and standing
+    (the left foot down on the road)."""
+    ride = [("LegL", [[0, RIDE_HIP]]), ("LegL/KneeL", [[0, RIDE_KNEE]]),
+            ("LegR", [[0, RIDE_HIP]]), ("LegR/KneeR", [[0, RIDE_KNEE]])]
+    stop = [("LegL", [[0, RIDE_HIP], [0.35, STOP_HIP]]), ("LegL/KneeL", [[0, RIDE_KNEE], [0.35, STOP_KNEE]]),
+            ("LegR", [[0, RIDE_HIP]]), ("LegR/KneeR", [[0, RIDE_KNEE]])]
+    return {
+        CLIPS + "rider_ride": clip("rider_ride", 0, ride),
+        CLIPS + "rider_stop": clip("rider_stop", 0.35, stop),
+        RIDER_ANIMATOR: {"name": "rider",
+                         "states": [{"name": "scooter_stop", "clip": CLIPS + "rider_stop"},
+                                    {"name": "scooter", "clip": CLIPS + "rider_ride"}],
+                         "default": "scooter_stop"},
+    }
 
 
 # ------------------------------------------------------------- pedestrians
@@ -363,43 +440,93 @@ HUMANS = [
     dict(shirt="#f9a825", pants="#1a237e", skin="#ffdbac", hair="#d7ccc8", height=1.6, hat=None),
     dict(shirt="#ad1457", pants="#455a64", skin="#e0ac69", hair="#212121", height=1.7, hat=None, skirt=True),
 ]
+WALK_CYCLE = 0.8   # seconds for two steps at 2 m/s
+LEG_SWING = 24     # degrees either way
+ARM_SWING = 20
+# Body parts that fall when a pedestrian is knocked over: kilograms.
+PART_MASS = {"Torso": 36.0, "LegL": 10.0, "LegR": 10.0, "ArmL": 4.0, "ArmR": 4.0}
+LIMB_SWING = 50     # how far a limb swings on its joint, degrees
+LIMB_TWIST = 25
+
+
+def figure(h, path, layer):
+    """A pedestrian's figure (the object "Model"): torso with head, two legs
+    from the hips and two arms from the shoulders, each a body part of the
+    ragdoll (its rigid body, collider and joint to the torso; the game takes
+    them out of the physics world while the figure walks). `path` is the
+    figure's own path in its file, for the joints' references."""
+    H = h["height"]
+    leg = H * 0.47
+    torso = H * 0.32
+    head = H * 0.13
+    limbs = h["pants"] if not h.get("skirt") else h["skin"]
+
+    def body(name, size, center):
+        return [{"type": "Rigidbody", "mass": PART_MASS[name], "isKinematic": True, "drag": 0.1,
+                 "angularDrag": 0.5},
+                {"type": "BoxCollider", "size": vec(size), "center": vec(center)}]
+
+    def joint(anchor):
+        return {"type": "CharacterJoint", "connectedBody": path + "/Torso#Rigidbody", "anchor": vec(anchor),
+                "axis": [1, 0, 0], "swingAxis": [0, 0, 1], "lowTwistLimit": -LIMB_TWIST,
+                "highTwistLimit": LIMB_TWIST, "swing1Limit": LIMB_SWING, "swing2Limit": LIMB_SWING}
+
+    torso_parts = [part("Chest", (0, torso / 2, 0), (0.42, torso, 0.24), h["shirt"], layer=layer),
+                   part("Head", (0, torso + head * 0.6, 0), (head, head * 1.15, head), h["skin"], mesh="sphere",
+                        layer=layer),
+                   part("Hair", (0, torso + head * 0.95, -0.02), (head * 1.05, head * 0.5, head * 1.05), h["hair"],
+                        mesh="sphere", layer=layer)]
+    if h.get("skirt"):
+        torso_parts.append(part("Skirt", (0, -leg * 0.25, 0), (0.42, leg * 0.5, 0.3), h["pants"], mesh="cone",
+                                layer=layer))
+    if h["hat"]:
+        torso_parts.append(part("Hat", (0, torso + head * 1.2, 0), (head * 1.5, 0.05, head * 1.5), h["hat"],
+                                mesh="cylinder", layer=layer))
+        torso_parts.append(part("Crown", (0, torso + head * 1.35, 0), (head * 0.95, head * 0.35, head * 0.95),
+                                h["hat"], mesh="cylinder", layer=layer))
+    parts = [group("Torso", (0, leg, 0), layer=layer, children=torso_parts,
+                   components=body("Torso", (0.42, torso + head * 1.2, 0.26), (0, (torso + head * 1.2) / 2, 0)))]
+    for side, x in (("L", -0.1), ("R", 0.1)):
+        w = 0.11 if h.get("skirt") else 0.15
+        parts.append(group("Leg" + side, (x, leg, 0), layer=layer,
+                           children=[part("Mesh", (0, -leg / 2, 0), (w, leg, 0.17), limbs, layer=layer)],
+                           components=body("Leg" + side, (0.15, leg, 0.17), (0, -leg / 2, 0)) + [joint((0, 0, 0))]))
+    for side, x in (("L", -0.27), ("R", 0.27)):
+        parts.append(group("Arm" + side, (x, leg + torso * 0.95, 0), layer=layer,
+                           children=[part("Mesh", (0, -torso * 0.47, 0), (0.1, torso * 0.95, 0.12), h["shirt"],
+                                          layer=layer)],
+                           components=body("Arm" + side, (0.1, torso * 0.95, 0.12), (0, -torso * 0.47, 0)) +
+                           [joint((0, 0, 0))]))
+    return group("Model", children=parts, layer=layer)
+
+
+def walker_animations():
+    """Walking: legs and arms swing about the hips and shoulders, two steps
+    a cycle."""
+    c = WALK_CYCLE
+
+    def swing(amp):
+        return [[0, [amp, 0, 0]], [c / 2, [-amp, 0, 0]], [c, [amp, 0, 0]]]
+    walk = [("LegL", swing(LEG_SWING)), ("LegR", swing(-LEG_SWING)),
+            ("ArmL", swing(-ARM_SWING)), ("ArmR", swing(ARM_SWING))]
+    return {
+        CLIPS + "walk": {"name": "walk", "length": c, "wrap": "loop",
+                         "curves": [{"path": "Model/" + p, "property": "localEulerAngles", "keys": k}
+                                    for p, k in walk]},
+        WALKER_ANIMATOR: {"name": "walker", "states": [{"name": "walk", "clip": CLIPS + "walk"}], "default": "walk"},
+    }
 
 
 def build_human(i, h):
     root = "TrafficHuman%d" % i
     H = h["height"]
-    leg = H * 0.47
-    torso = H * 0.32
-    head = H * 0.13
-    parts = []
-    if h.get("skirt"):
-        parts.append(part("Skirt", (0, leg * 0.75, 0), (0.42, leg * 0.5, 0.3), h["pants"], mesh="cone",
-                          layer=WALKER_LAYER))
-        for side, x in (("L", -0.09), ("R", 0.09)):
-            parts.append(part("Leg" + side, (x, leg * 0.25, 0), (0.11, leg * 0.5, 0.11), h["skin"],
-                              layer=WALKER_LAYER))
-    else:
-        for side, x in (("L", -0.1), ("R", 0.1)):
-            parts.append(part("Leg" + side, (x, leg / 2, 0), (0.15, leg, 0.17), h["pants"], layer=WALKER_LAYER))
-    parts += [
-        part("Torso", (0, leg + torso / 2, 0), (0.42, torso, 0.24), h["shirt"], layer=WALKER_LAYER),
-        part("ArmL", (-0.27, leg + torso * 0.5, 0), (0.1, torso * 0.95, 0.12), h["shirt"], layer=WALKER_LAYER),
-        part("ArmR", (0.27, leg + torso * 0.5, 0), (0.1, torso * 0.95, 0.12), h["shirt"], layer=WALKER_LAYER),
-        part("Head", (0, leg + torso + head * 0.6, 0), (head, head * 1.15, head), h["skin"], mesh="sphere",
-             layer=WALKER_LAYER),
-        part("Hair", (0, leg + torso + head * 0.95, -0.02), (head * 1.05, head * 0.5, head * 1.05), h["hair"],
-             mesh="sphere", layer=WALKER_LAYER),
-    ]
-    if h["hat"]:
-        parts.append(part("Hat", (0, leg + torso + head * 1.2, 0), (head * 1.5, 0.05, head * 1.5), h["hat"],
-                          mesh="cylinder", layer=WALKER_LAYER))
-        parts.append(part("Crown", (0, leg + torso + head * 1.35, 0), (head * 0.95, head * 0.35, head * 0.95),
-                          h["hat"], mesh="cylinder", layer=WALKER_LAYER))
     return {"name": root, "tag": "TrafficHuman", "layer": WALKER_LAYER,
             "components": [{"type": "Rigidbody", "mass": 70, "isKinematic": True, "useGravity": False},
                            {"type": "CapsuleCollider", "radius": 0.28, "height": r(H), "center": [0, r(H / 2), 0]},
-                           {"type": "AI_Human"}],
-            "children": [group("Model", children=parts, layer=WALKER_LAYER),
+                           {"type": "Animator", "controller": WALKER_ANIMATOR},
+                           {"type": "AI_Human", "human": root + "/Model", "animator": root + "#Animator",
+                            "main_collider": root + "#CapsuleCollider"}],
+            "children": [figure(h, root + "/Model", WALKER_LAYER),
                          part("Shadow", (0, 0.02, 0), (0.6, 1, 0.6), None, mesh="plane", material=SHADOW,
                               shadows=False, layer=WALKER_LAYER)]}
 
@@ -420,6 +547,8 @@ def outputs():
     for i, h in enumerate(HUMANS):
         files["assets/Traffic/TrafficHuman%d.json" % i] = build_human(i, h)
     files["assets/Traffic/Sounds/engine.wav"] = engine_sound()
+    for path, doc in list(rider_animations().items()) + list(walker_animations().items()):
+        files["assets/%s.json" % path] = doc
     return files
 
 

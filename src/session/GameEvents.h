@@ -1,5 +1,6 @@
 #pragma once
 // The events of the game (raised and heard through Events<E>).
+#include "platform/math/Vector3.h"
 #include <cstdint>
 
 namespace furrow {
@@ -39,11 +40,13 @@ struct FieldOffered {
 };
 
 // A vehicle touched a pedestrian: one walking on the pavement, or one of a
-// crossing (`touched` is the object hit).
+// crossing (`touched` is the object hit); `velocity`: the vehicle's at the
+// touch, metres per second (the push the pedestrian gets).
 struct PedestrianHit {
     Vehicle* vehicle;
     GameObject* touched;
     bool at_crossing;
+    Vector3 velocity{};
 };
 
 // The achievements of the game. ManyFields: every field of the map owned

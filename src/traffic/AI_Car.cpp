@@ -21,7 +21,6 @@
 #include "session/Session.h"
 #include "traffic/AI_Traffic.h"
 #include "traffic/Lane.h"
-#include "traffic/Regulators.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/Waypoint.h"
 #include <cmath>
@@ -393,34 +392,19 @@ void AI_Car::LateUpdate() {
 void AI_Car::OnTriggerEnter(Collider& other) {
     if (!go || EnterShared(other)) return;
     const std::string& tag = other.tag();
-    GameObject* parent = other.gameObject()->parentObject();
-    if (tag == "cedeaza_traffic") {
-        cedeaza_trecerea = parent ? parent->GetComponent<CedeazaTrecerea>() : nullptr;
-    } else if (tag == "control_cedeaza") {
-        if (CedeazaTrecerea* g = parent ? parent->GetComponent<CedeazaTrecerea>() : nullptr) g->CarEntered(this);
-    } else if (tag == "traffic_blinkL") {
+    if (tag == "traffic_blinkL") {
         BlinkTo(-1);
     } else if (tag == "traffic_blinkR") {
         BlinkTo(1);
     } else if (tag == "traffic_blinkStop") {
         stop_blinking = true;
         last_update_startblinkers = Time::time;
-    } else if (tag == "start_lane_check") {
-        CheckLane* check = other.GetComponent<CheckLane>();
-        lane = check ? check->lane.get() : nullptr;
-        checking_lane = true;
-    } else if (tag == "lane_check") {
-        if (checking_lane) {
-            checking_lane = false;
-            lane.reset();
-        }
     }
 }
 
 void AI_Car::OnTriggerExit(Collider& other) {
     if (!go) return;
     ExitShared(other);
-    if (other.CompareTag("lane_check")) lane.reset();
 }
 
 void AI_Car::OnCollisionEnter(const Collision& c) {

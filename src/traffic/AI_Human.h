@@ -1,16 +1,23 @@
 #pragma once
-// A pedestrian on one sidewalk segment. For now a plain stand-in for the
-// pedestrian's own behaviour: it walks back and forth between the two ends
-// of its segment at `speed`, turning toward the end it walks to, and goes
-// back to the pool when it is too far from the camera (checked every 3 s,
-// also while the game is paused). Its body is kinematic.
+// A pedestrian on one pavement segment: walks at `speed` toward one end,
+// then the other, turning smoothly toward where it goes, and veers right
+// while another pedestrian is close ahead. Every 3 s (also while the game
+// is paused, or while it lies on the ground) it goes back to the pool when
+// the camera is farther than its despawn distance. The player's vehicle
+// knocking it over (Hit) stops its walk and animation and lets its body
+// parts fall; a pedestrian taken from the pool again starts its new life
+// whole and upright.
 #include "platform/math/Vector3.h"
+#include "traffic/Ragdoll.h"
 #include "traffic/TrafficParticipant.h"
 #include <array>
 
 namespace furrow {
 
 class AI_TrafficHumans;
+class Animator;
+class Collider;
+class GameObject;
 class Rigidbody;
 
 class AI_Human : public TrafficParticipant {
@@ -22,14 +29,34 @@ public:
     float speed = 2;
     int despawn_distance = 250;
     float lastTime = 0;
+    bool avoid_human = false;  // another pedestrian close ahead
+    Ref<GameObject> human;     // the figure, with the parts that fall
+    Ref<Animator> animator;
+    Ref<Collider> main_collider;
+    bool hit = false;
+
+    // How close ahead (metres) another pedestrian makes it step aside.
+    static constexpr float kSidestepRange = 1.6f;
 
     void Initiate(AI_TrafficHumans* spawner, const Vector3& a, const Vector3& b, Transform* centre);
+    void SetRagdoll(bool on);
+    void Hit(const Vector3& push = {});
     void KillMe() override;
     float DespawnDistance() const override { return static_cast<float>(despawn_distance); }
+    // Lying where it fell is not standing stuck on the way.
+    bool Held() const override { return hit; }
+    // Standing (the figure's parts at their walking height) rather than lying.
+    bool Upright() const;
+    bool RagdollOn() const { return ragdoll_.on(); }
 
     void Configure(Config& c) override;
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    // Another live pedestrian within reach in front.
+    bool SomeoneAhead() const;
+    Ragdoll ragdoll_;
 };
 
 } // namespace furrow

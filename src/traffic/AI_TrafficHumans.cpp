@@ -8,6 +8,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "save/Level.h"
+#include "session/Events.h"
+#include "session/GameEvents.h"
 #include "session/Session.h"
 #include "traffic/AI_Human.h"
 #include "traffic/TrafficLayers.h"
@@ -30,7 +32,19 @@ void AI_TrafficHumans::Configure(Config& c) {
     c.Read("maximumDistance", maximumDistance);
 }
 
-void AI_TrafficHumans::Awake() { near_.reserve(32); }
+void AI_TrafficHumans::Awake() {
+    near_.reserve(32);
+    Events<PedestrianHit>::Subscribe<&AI_TrafficHumans::OnPedestrianHit>(this);
+}
+
+void AI_TrafficHumans::OnDestroy() { Events<PedestrianHit>::Unsubscribe(this); }
+
+void AI_TrafficHumans::OnPedestrianHit(const PedestrianHit& e) {
+    if (e.at_crossing || !e.touched) return;
+    AI_Human* h = e.touched->GetComponentInParent<AI_Human>();
+    // Knocked over with most of the vehicle's speed, and up off the ground a little.
+    if (h && h->go) h->Hit(e.velocity * 0.8f + Vector3(0, 1.5f, 0));
+}
 
 void AI_TrafficHumans::Go(Session* m, GameObject* playerObject, float minDist, float maxDist) {
     main = m;
@@ -50,7 +64,7 @@ void AI_TrafficHumans::SpawnAroundPlayer() {
 }
 
 bool AI_TrafficHumans::CheckSomethingNear(const Vector3& p) {
-    int n = Physics::OverlapSphereNonAlloc(p, 5.0f, near_, 1 << traffic::kWalkerLayer, QueryTriggerInteraction::Ignore);
+    int n = Physics::OverlapSphereNonAlloc(p, 5.0f, near_, 1 << traffic::kPedestrianLayer, QueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i)
         if (near_[static_cast<size_t>(i)]->CompareTag(traffic::kHumanTag)) return true;
     return false;

@@ -13,6 +13,7 @@ namespace furrow {
 class AI_Human;
 class Collider;
 class Session;
+struct PedestrianHit;
 
 class AI_TrafficHumans : public Behaviour {
 public:
@@ -32,8 +33,12 @@ public:
     // Another pedestrian stands within 5 m of the point.
     bool CheckSomethingNear(const Vector3& p);
 
+    // The player's vehicle ran into one of the pedestrians walking the pavements.
+    void OnPedestrianHit(const PedestrianHit& e);
+
     void Configure(Config& c) override;
     void Awake() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
 private:

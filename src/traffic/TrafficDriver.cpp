@@ -7,7 +7,10 @@
 #include "platform/physics/Collider.h"
 #include "session/Session.h"
 #include "traffic/Lane.h"
-#include "traffic/Regulators.h"
+#include "traffic/CaleFerata.h"
+#include "traffic/CedeazaTrecerea.h"
+#include "traffic/Semafor.h"
+#include "traffic/TrafficTags.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/Waypoint.h"
 #include <algorithm>
@@ -64,9 +67,9 @@ bool TrafficDriver::Held() const {
 
 const char* TrafficDriver::HeldName() const {
     if (semafor) return "light";
-    if (cedeaza_trecerea) return "giveway";
+    if (cedeaza_trecerea) return "give_way";
     if (caleferata) return "crossing";
-    if (trecere_pietoni) return "pedestrians";
+    if (trecere_pietoni) return "crossing_zone";
     if (lane) return "lane";
     return "none";
 }
@@ -115,9 +118,11 @@ bool TrafficDriver::HeldRules() {
         return true;
     };
     if (SemaforPart* s = semafor.get()) return decide(s->isOn, semafor);
-    if (CedeazaTrecerea* g = cedeaza_trecerea.get()) return decide(g->isBusy, cedeaza_trecerea);
+    // A give-way: wait while a driver with the right of way is in the
+    // junction's control box, go once it is empty.
+    if (CedeazaTrecerea* g = cedeaza_trecerea.get()) return decide(!g->isBusy, cedeaza_trecerea);
     if (CaleFerata* x = caleferata.get()) return decide(x->traffic_go, caleferata);
-    if (GameObject* z = trecere_pietoni.get()) return decide(!z->CompareTag("traffic_stop_trecere"), trecere_pietoni);
+    if (GameObject* z = trecere_pietoni.get()) return decide(!z->CompareTag(traffic::kWalkerInZone), trecere_pietoni);
     if (Lane* l = lane.get()) return decide(!l->occupied, lane);
     return false;
 }
@@ -146,15 +151,17 @@ void TrafficDriver::Navigate(const PassRadii& radii) {
         return;
     }
 
+    const bool bike = RidesBikeWays();
     Waypoint* n = c->Next(0);
     // The branch of the junction one node ahead is drawn now.
-    if (n->NextCount() > 1) {
-        intersection_next_wp = Random::Range(0, n->NextCount());
-        if (Waypoint* target = n->Next(static_cast<size_t>(intersection_next_wp))) OnBranchDrawn(target);
+    if (n->NextCount(bike) > 1) {
+        intersection_next_wp = Random::Range(0, n->NextCount(bike));
+        if (Waypoint* target = n->Next(static_cast<size_t>(intersection_next_wp), bike)) OnBranchDrawn(target);
     }
-    if (c->NextCount() > 1) {
+    if (c->NextCount(bike) > 1) {
         // At a junction node: onto the branch drawn for it.
-        Waypoint* branch = intersection_next_wp >= 0 ? c->Next(static_cast<size_t>(intersection_next_wp)) : nullptr;
+        Waypoint* branch =
+            intersection_next_wp >= 0 ? c->Next(static_cast<size_t>(intersection_next_wp), bike) : nullptr;
         if (branch) {
             curr_waypoint = branch;
             OnJunctionTaken();
@@ -178,17 +185,40 @@ void TrafficDriver::Navigate(const PassRadii& radii) {
 
 bool TrafficDriver::EnterShared(Collider& other) {
     const std::string& tag = other.tag();
-    if (tag == "semaforOn" || tag == "semaforOff") {
+    if (tag == traffic::kLightOn || tag == traffic::kLightOff) {
         semafor = other.GetComponent<SemaforPart>();
         return true;
     }
-    if (tag == "caleferata_stop") {
+    if (tag == traffic::kCrossingStop) {
         GameObject* parent = other.gameObject()->parentObject();
         caleferata = parent ? parent->GetComponent<CaleFerata>() : nullptr;
         return true;
     }
-    if (tag == "traffic_stop_trecere") {
+    if (tag == traffic::kWalkerInZone) {
         trecere_pietoni = other.gameObject();
+        return true;
+    }
+    if (tag == traffic::kGiveWayApproach) {
+        GameObject* parent = other.gameObject()->parentObject();
+        cedeaza_trecerea = parent ? parent->GetComponent<CedeazaTrecerea>() : nullptr;
+        return true;
+    }
+    if (tag == traffic::kGiveWayControl) {
+        GameObject* parent = other.gameObject()->parentObject();
+        if (CedeazaTrecerea* g = parent ? parent->GetComponent<CedeazaTrecerea>() : nullptr) g->CarEntered(this);
+        return true;
+    }
+    if (tag == traffic::kLaneCheckStart) {
+        CheckLane* check = other.GetComponent<CheckLane>();
+        lane = check ? check->lane.get() : nullptr;
+        checking_lane = true;
+        return true;
+    }
+    if (tag == traffic::kLaneCheckEnd) {
+        if (checking_lane) {
+            checking_lane = false;
+            lane.reset();
+        }
         return true;
     }
     if (tag == traffic::kPlayerCarTag || tag == traffic::kTrafficTag) {
@@ -201,9 +231,10 @@ bool TrafficDriver::EnterShared(Collider& other) {
 
 void TrafficDriver::ExitShared(Collider& other) {
     const std::string& tag = other.tag();
-    if (tag == "semaforOn" || tag == "semaforOff") semafor.reset();
-    if (tag == "caleferata_stop" || tag == "caleferata_go") caleferata.reset();
-    if (tag == "traffic_stop_trecere") trecere_pietoni.reset();
+    if (tag == traffic::kLightOn || tag == traffic::kLightOff) semafor.reset();
+    if (tag == traffic::kCrossingStop || tag == traffic::kCrossingGo) caleferata.reset();
+    if (tag == traffic::kWalkerInZone) trecere_pietoni.reset();
+    if (tag == traffic::kLaneCheckEnd) lane.reset();
     if (tag == traffic::kPlayerCarTag || tag == traffic::kTrafficTag) RemoveObstacle(other);
 }
 

@@ -76,8 +76,9 @@ public:
 
     float DespawnDistance() const override { return static_cast<float>(despawn_distance); }
     bool Held() const override;
-    // What holds it, as the probes name it: "light", "giveway", "crossing",
-    // "pedestrians", "lane" or "none".
+    // What holds it, as the probes name it: "light", "give_way", "crossing"
+    // (a level crossing), "crossing_zone" (a pedestrian crossing's stop
+    // zone), "lane" or "none".
     const char* HeldName() const;
 
 protected:
@@ -88,6 +89,8 @@ protected:
     // the current waypoint, or the move to the next one (the branch drawn one
     // junction ahead).
     void Navigate(const PassRadii& radii);
+    // Bikes take the ways on that are theirs only, too.
+    virtual bool RidesBikeWays() const { return false; }
     // A branch was drawn for the junction ahead; `target` is its first node.
     virtual void OnBranchDrawn(Waypoint* /*target*/) {}
     // The driver moved from a junction node onto its chosen branch.

@@ -6,7 +6,7 @@ namespace furrow::traffic {
 void KeepSensorsOffTheRoadTriggers() {
     Physics::IgnoreLayerCollision(kSensorLayer, kRoadTriggerLayer, true);
     Physics::IgnoreLayerCollision(kSensorLayer, kSensorLayer, true);
-    Physics::IgnoreLayerCollision(kSensorLayer, kWalkerLayer, true);
+    Physics::IgnoreLayerCollision(kSensorLayer, kPedestrianLayer, true);
 }
 
 } // namespace furrow::traffic

@@ -8,8 +8,9 @@ namespace furrow::traffic {
 constexpr int kBodyLayer = 20;         // car and bike bodies and models
 constexpr int kSensorLayer = 21;       // front triggers
 constexpr int kRoadTriggerLayer = 22;  // triggers laid on the road
-constexpr int kWalkerLayer = 23;       // pedestrians
+constexpr int kPedestrianLayer = 11;   // pedestrians and crossing walkers (what the player's vehicle knocks over)
 constexpr int kSmallPartsLayer = 24;   // lamps and wheels (drawn nearer than the bodies)
+constexpr int kTramLayer = 20;         // the tram shares the bodies' layer: cars see it ahead
 
 // Object tags.
 constexpr const char* kTrafficTag = "Traffic";

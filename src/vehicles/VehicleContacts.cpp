@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "save/Level.h"
 #include "session/Achievements.h"
 #include "session/Events.h"
@@ -24,7 +25,8 @@ bool HasTag(const Collider& c, std::string_view tag) { return c.CompareTag(tag);
 
 // A vehicle touched a pedestrian; the traffic's walkers hear it.
 void HitPedestrian(Vehicle& v, GameObject& touched, bool atCrossing) {
-    if (Events<PedestrianHit>::Raise({&v, &touched, atCrossing}) == 0)
+    Rigidbody* rb = v.rigidbody.get();
+    if (Events<PedestrianHit>::Raise({&v, &touched, atCrossing, rb ? rb->velocity() : Vector3{}}) == 0)
         Log::Info("vehicle: pedestrians are not yet available; the hit on '{}' is not felt", touched.name());
 }
 

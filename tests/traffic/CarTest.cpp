@@ -8,7 +8,9 @@
 #include <functional>
 #include "platform/physics/CharacterJoint.h"
 #include "traffic/Lane.h"
-#include "traffic/Regulators.h"
+#include "traffic/CaleFerata.h"
+#include "traffic/CedeazaTrecerea.h"
+#include "traffic/Semafor.h"
 #include "traffic/TrafficParticipant.h"
 #include <cmath>
 
@@ -96,8 +98,9 @@ TEST_F(TrafficTest, TorqueRulesInOrder) {
     const Case cases[] = {
         {"green", [&](AI_Car& c) { light->isOn = true; c.semafor = light; }, 1, false},
         {"red", [&](AI_Car& c) { light->isOn = false; c.semafor = light; }, 0, true},
-        {"give-way busy", [&](AI_Car& c) { giveway->isBusy = true; c.cedeaza_trecerea = giveway; }, 1, false},
-        {"give-way free", [&](AI_Car& c) { giveway->isBusy = false; c.cedeaza_trecerea = giveway; }, 0, true},
+        // A give-way holds while a car with the right of way is in its control box.
+        {"give-way busy", [&](AI_Car& c) { giveway->isBusy = true; c.cedeaza_trecerea = giveway; }, 0, true},
+        {"give-way free", [&](AI_Car& c) { giveway->isBusy = false; c.cedeaza_trecerea = giveway; }, 1, false},
         {"crossing open", [&](AI_Car& c) { crossing->traffic_go = true; c.caleferata = crossing; }, 1, false},
         {"crossing closed", [&](AI_Car& c) { crossing->traffic_go = false; c.caleferata = crossing; }, 0, true},
         {"walker in zone", [&](AI_Car& c) { zone->SetTag("traffic_stop_trecere"); c.trecere_pietoni = zone; }, 0, true},

@@ -138,7 +138,7 @@ TEST_F(TrafficTest, PedestrianClearance) {
     GameObject* go = GameObject::Create("AI_TrafficHumans");
     auto* humans = go->AddComponent<AI_TrafficHumans>();
     GameObject* other = Body({30, 0.9f, 0}, "TrafficHuman", {0.6f, 1.8f, 0.6f});
-    other->SetLayer(23);
+    other->SetLayer(11);
     EXPECT_TRUE(humans->CheckSomethingNear({33, 0, 0}));
     EXPECT_FALSE(humans->CheckSomethingNear({36, 0, 0}));
     GameObject* car = Body({30, 0.9f, 10}, "Traffic");

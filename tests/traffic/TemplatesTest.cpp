@@ -2,6 +2,7 @@
 // reach is there, the tags and layers the traffic relies on are set, and the
 // ten cars are ten different shapes.
 #include "TrafficFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/WheelCollider.h"
@@ -86,6 +87,17 @@ TEST_F(TrafficTest, BikeAndPedestrianTemplates) {
         std::vector<WheelCollider*> wheels;
         go->GetComponentsInChildren<WheelCollider>(wheels, true);
         EXPECT_EQ(wheels.size(), 2u) << "front and rear, for the rider's own driving";
+        EXPECT_TRUE(bike->wheel_coll_f && bike->wheel_coll_r && bike->wheel_f && bike->wheel_f_steerable &&
+                    bike->wheel_r);
+        // It rides its wheels upright: a body of its own that turns about the vertical only.
+        ASSERT_TRUE(bike->rigidbody);
+        EXPECT_FALSE(bike->rigidbody->isKinematic());
+        EXPECT_TRUE(HasConstraint(bike->rigidbody->constraints(), RigidbodyConstraints::FreezeRotationX));
+        EXPECT_TRUE(HasConstraint(bike->rigidbody->constraints(), RigidbodyConstraints::FreezeRotationZ));
+        EXPECT_FALSE(HasConstraint(bike->rigidbody->constraints(), RigidbodyConstraints::FreezeRotationY));
+        ASSERT_TRUE(bike->driver_animator);
+        EXPECT_TRUE(bike->driver_animator->HasState("scooter"));
+        EXPECT_TRUE(bike->driver_animator->HasState("scooter_stop"));
     }
     for (int i = 0; i < 6; ++i) {
         GameObject* go = Make("TrafficHuman" + std::to_string(i));
@@ -93,8 +105,16 @@ TEST_F(TrafficTest, BikeAndPedestrianTemplates) {
         AI_Human* h = go->GetComponent<AI_Human>();
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(go->tag(), "TrafficHuman");
-        EXPECT_EQ(go->layer(), 23);
+        EXPECT_EQ(go->layer(), 11) << "the layer the player's vehicle knocks over";
         ASSERT_NE(go->GetComponent<CapsuleCollider>(), nullptr);
+        EXPECT_EQ(h->main_collider.get(), go->GetComponent<CapsuleCollider>());
         EXPECT_TRUE(h->rigidbody && h->rigidbody->isKinematic());
+        ASSERT_TRUE(h->animator);
+        EXPECT_TRUE(h->animator->HasState("walk"));
+        // The parts that fall, out of the physics world while it walks.
+        std::vector<Rigidbody*> parts;
+        h->human->GetComponentsInChildren<Rigidbody>(parts, true);
+        EXPECT_EQ(parts.size(), 5u) << "torso, two legs, two arms";
+        for (Rigidbody* rb : parts) EXPECT_FALSE(rb->enabled()) << rb->gameObject()->name();
     }
 }

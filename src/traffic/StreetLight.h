@@ -1,0 +1,33 @@
+#pragma once
+// A street lamp's halos, shown exactly while it is night by the gameplay
+// controller's clock (found by the object name "MainGameplay", or the game
+// being played). Looked at once before the first frame and then at most
+// every 10 s of game time.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include <vector>
+
+namespace furrow {
+
+class GameObject;
+class Session;
+
+class StreetLight : public Behaviour {
+public:
+    Ref<Session> main;
+    float last_update = -1000;
+    std::vector<Ref<GameObject>> halos;
+
+    bool Lit() const { return lit_; }
+    // Looks at the clock now and shows or hides the halos.
+    void Check();
+
+    void Configure(Config& c) override;
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    bool lit_ = false;
+};
+
+} // namespace furrow
