@@ -3,8 +3,8 @@
 village, yards, fuel station, animal market, the spawn, purchase, rescue and
 animal points, the farm-level buildings, the traffic prefab, the fields
 prefab and the minimap's flat copy of the map on the marker plane) and
-assets/Scenes/Map0_B.json (the detail layer: trees, street lamps, bushes and
-rocks). It takes where the fields, service points and water are from
+assets/Scenes/Map0_B.json (the detail layer: trees, bushes and rocks; the
+street lamps come with the traffic's regulators, tools/map0_regulators.py). It takes where the fields, service points and water are from
 tools/gen_map0_fields.py, as that generator writes them to
 assets/Maps/Map0_fields.json (built here again, not read from the file, so
 that --check also fails when the fields generator has changed and the map
@@ -20,6 +20,7 @@ import random
 import gen_map0_fields
 import map0_decor
 import map0_livestock
+import map0_regulators
 import map0_roads
 import map0_surfaces
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
@@ -287,17 +288,9 @@ def village():
             houses.append(barn("House%d" % k, (x, 0.0, z), (8.0, 6.0, 9.0), color=WALL[k % len(WALL)],
                                yaw=90.0 if side < 0 else -90.0))
             k += 1
-    lights = []
-    for i, (dx, dz, yaw) in enumerate([(6, 6, 0), (-6, -6, 180), (6, -6, 90), (-6, 6, -90)]):
-        lights.append({"name": "TrafficLight%d" % i, "position": [r(vx + dx), 0.0, r(vz + dz)], "rotation": [0, yaw, 0],
-                       "layer": 10, "children": [
-                           box("Pole", (0, 2.0, 0), (0.2, 4.0, 0.2), STEEL, mesh="cylinder", layer=10),
-                           box("Head", (0, 4.3, 0), (0.5, 1.2, 0.4), "#222222", layer=10),
-                           box("Red", (0, 4.7, 0.21), (0.25, 0.25, 0.05), "#e53935", mesh="sphere", layer=10),
-                           box("Green", (0, 3.9, 0.21), (0.25, 0.25, 0.05), "#43a047", mesh="sphere", layer=10)]})
-    crossing = [box("Stripe%d" % i, (vx + 14, ROAD_TOP + 0.005, vz - 3.5 + i * 1.4), (3.0, 0.01, 0.7), LINE, layer=11)
-                for i in range(6)]
-    return group("Village", houses + lights + crossing)
+    # The junction's lights and the pedestrian crossing come with the
+    # traffic's regulators (map0_regulators.py).
+    return group("VillageHouses", houses)
 
 
 def yards():
@@ -340,13 +333,10 @@ def railway():
     ch = [box("Bed", (0.0, 0.04, z), (2 * HALF, 0.08, 4.0), RAIL, layer=11),
           box("RailL", (0.0, 0.11, z - 0.75), (2 * HALF, 0.06, 0.1), STEEL, layer=11),
           box("RailR", (0.0, 0.11, z + 0.75), (2 * HALF, 0.06, 0.1), STEEL, layer=11)]
-    # The main road crosses on a deck a hair above the rails' tops.
+    # The main road crosses on a deck a hair above the rails' tops; the
+    # level crossing's barriers, lights and train come with the traffic's
+    # regulators (map0_regulators.py).
     ch.append(box("CrossingDeck", (ROAD_X, 0.075, z), (ROAD_W, 0.15, 6.0), ROAD, layer=11))
-    for i, dz in enumerate((-8.0, 8.0)):
-        ch.append({"name": "CrossingBarrier%d" % i, "position": [ROAD_X + (6 if dz < 0 else -6), 0.0, z + dz],
-                   "layer": 10, "children": [
-                       box("Post", (0, 0.6, 0), (0.3, 1.2, 0.3), "#ffffff", layer=10),
-                       box("Arm", (-3, 1.1, 0), (6.0, 0.15, 0.15), "#e53935", layer=10)]})
     return group("Railway", ch)
 
 
@@ -480,7 +470,7 @@ def on_road(x, z):
         t = max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / (dx * dx + dz * dz)))
         if math.hypot(x - a[0] - t * dx, z - a[1] - t * dz) < w / 2 + 10:
             return True
-    if abs(z - 420) < 10:
+    if abs(z - 420) < 10 or map0_regulators.keep_clear(x, z):
         return True
     for _, (px, pz), rad in map0_roads.pads(POINTS):
         if math.hypot(x - px, z - pz) < rad + 8:
@@ -513,14 +503,6 @@ def build_detail():
             box("Trunk", (0, h * 0.2, 0), (0.5, h * 0.4, 0.5), TRUNK, mesh="cylinder", layer=16),
             box("Crown", (0, h * 0.65, 0), (h * 0.45, h * 0.7, h * 0.45), LEAVES[n % 3], mesh="cone", layer=16)]})
         n += 1
-    lamps = []
-    for i in range(24):
-        z = -RING + 20 + i * 50.0
-        # East of the main road, the head reaching out over it.
-        lamps.append({"name": "StreetLamp%d" % i, "position": [r(ROAD_X + ROAD_W / 2 + 2), 0.0, r(z)],
-                      "rotation": [0, 180, 0], "layer": 27, "children": [
-            box("Pole", (0, 3.5, 0), (0.18, 7.0, 0.18), STEEL, mesh="cylinder", layer=27),
-            box("Lamp", (0.8, 7.0, 0), (1.2, 0.25, 0.4), "#fff8e1", layer=27)]})
     def free_spot():
         while True:
             x = rnd.uniform(-HALF + 20, HALF - 20)
@@ -539,7 +521,7 @@ def build_detail():
         s = rnd.uniform(1.0, 2.5)
         bushes.append(box("Bush%d" % i, (x, s * 0.4, z), (s, s * 0.8, s), LEAVES[i % 3], mesh="sphere", layer=9))
     return {"comment": generated_by(__file__),
-            "objects": [{"name": "Map0_B", "children": [group("Trees", trees, layer=16), group("StreetLamps", lamps),
+            "objects": [{"name": "Map0_B", "children": [group("Trees", trees, layer=16),
                                                        group("Rocks", rocks), group("Bushes", bushes)]}]}
 
 

@@ -44,6 +44,7 @@ The output is committed; a test checks it against this generator.
 import math
 
 import gen_map0
+import map0_regulators as regulators
 import map0_roads as roads
 from contentgen import run, trigger, vec
 
@@ -69,12 +70,7 @@ def r(v):
     return round(v, 2)
 
 
-def add(p, d, k):
-    return (p[0] + d[0] * k, p[1] + d[1] * k)
-
-
-def right_of(d):
-    return (d[1], -d[0])
+add, right_of, yaw_of = roads.add, roads.right_of, roads.yaw_of
 
 
 def dist(a, b):
@@ -85,10 +81,6 @@ def compass(d):
     if abs(d[0]) > abs(d[1]):
         return "E" if d[0] > 0 else "W"
     return "N" if d[1] > 0 else "S"
-
-
-def yaw_of(d):
-    return math.degrees(math.atan2(d[0], d[1]))
 
 
 def turn_of(d_in, d_out):
@@ -105,6 +97,7 @@ class Wp:
     def __init__(self, name, pos, zone=None):
         self.name, self.pos, self.zone = name, pos, zone
         self.next = []
+        self.bikes_next = []
         self.spawn = False
 
 
@@ -165,7 +158,9 @@ def movements(node, lanes):
                 continue
             t = turn_of(arriving.dir, leaving.dir)
             kind = "straight" if abs(t) < 30 else "right" if t > 0 else "left"
-            if major is not None and arm.road is major and kind == "left":
+            # Under traffic lights one approach at a time has the right of way:
+            # every way on is clear for it.
+            if major is not None and arm.road is major and kind == "left" and not regulators.signalled(node):
                 continue
             ways.append((("straight", "right", "left").index(kind), kind, leaving))
         ways.sort(key=lambda w: w[0])
@@ -263,7 +258,10 @@ class Graph:
             j = arriving.last()
             for kind, leaving in self.moves[arriving.name]:
                 j.next.append(leaving.first().name)
-        # Lane checks on the lanes without the right of way.
+        # Lane checks on the lanes without the right of way, unless a light
+        # or a give-way junction governs them (map0_regulators.py lays those).
+        if regulators.signalled(node) or regulators.give_way(node):
+            minors = []
         for rank, (arm, arriving) in enumerate(minors):
             lane_name = "Lane_%s" % arriving.name
             lane_path = "%s/Lanes/%s" % (ROOT, lane_name)
@@ -322,6 +320,35 @@ class Graph:
         self.extra += loop
         chain(arriving.last(), loop, leaving.first())
         self.blinks(arriving, leaving, False, "Pad%d" % node.index)
+        if rd.name in regulators.YARD_GATES:
+            self.bike_yard(node, rd, d, loop)
+
+    def bike_yard(self, node, rd, d, loop):
+        """The bikes' own way from a turning circle through its yard's gate,
+        round a small loop in the yard and back out: in on the right of the
+        gate's middle, out on the left. Only bikes take it (the circle's node
+        nearest the gate lists it among its bikes' ways on)."""
+        gate, ahead, radius, beyond = regulators.YARD_GATES[rd.name]
+        rt = right_of(d)
+        near = roads.PAD_R + 1.5
+        centre = add(node.pos, d, ahead + beyond)
+        way_in = [Wp("%s_in0" % gate, add(add(node.pos, d, near), rt, 1.0), "slow"),
+                  Wp("%s_in1" % gate, add(add(node.pos, d, ahead + 3), rt, 1.0), "slow")]
+        yard = []
+        for k, deg in enumerate(range(-30, 211, 40)):
+            a = math.radians(deg)
+            yard.append(Wp("%s_yard%d" % (gate, k), add(add(centre, rt, radius * math.cos(a)), d, radius * math.sin(a)),
+                           "slow"))
+        way_out = [Wp("%s_out1" % gate, add(add(node.pos, d, ahead + 3), rt, -1.0), "slow"),
+                   Wp("%s_out0" % gate, add(add(node.pos, d, near), rt, -1.0), "slow")]
+        branch = max(range(len(loop) - 1), key=lambda i: (loop[i].pos[0] - node.pos[0]) * d[0] +
+                     (loop[i].pos[1] - node.pos[1]) * d[1])
+        nodes = way_in + yard + way_out
+        for a, b in zip(nodes, nodes[1:]):
+            a.next.append(b.name)
+        way_out[-1].next.append(loop[branch + 1].name)
+        loop[branch].bikes_next.append(way_in[0].name)
+        self.extra += nodes
 
     def blinks(self, arriving, leaving, right, name):
         length = dist(arriving.start, arriving.end)
@@ -347,6 +374,8 @@ class Graph:
 
 def waypoint_entry(w):
     comp = {"type": "Waypoint", "waypoints_next": ["%s/Waypoints/%s#Waypoint" % (ROOT, n) for n in w.next]}
+    if w.bikes_next:
+        comp["bikes_next"] = ["%s/Waypoints/%s#Waypoint" % (ROOT, n) for n in w.bikes_next]
     if len(w.next) > 1:
         comp["is_intersection"] = True
     flag = {"normal": "normal_speed_start", "slow": "low_speed_start", "highway": "highway_start"}.get(w.zone)
@@ -379,7 +408,7 @@ def build():
     assert len(set(names)) == len(names), "waypoint names repeat"
     known = set(names)
     for w in wps:
-        for n in w.next:
+        for n in w.next + w.bikes_next:
             assert n in known, n
     car_spawns = [w for lane in g.lanes for w in lane.nodes if w.spawn]
     bike_spawns = [w for lane in g.lanes if lane.road.kind != "ring" for w in lane.nodes if w.spawn]
@@ -403,11 +432,15 @@ def build():
         {"name": "AI_TrafficBike", "components": [
             {"type": "AI_TrafficBikes", "waypoints": [path(w) for w in bike_spawns]}]},
         {"name": "AI_TrafficHumans", "components": [{"type": "AI_TrafficHumans", "waypoints": walk_refs}]},
+        regulators.objects(g, gen_map0.POINTS),
     ]}
 
 
 def outputs():
-    return {"assets/Maps/Map0_traffic.json": build()}
+    files = {"assets/Maps/Map0_traffic.json": build()}
+    for path, content in regulators.assets().items():
+        files["assets/%s.%s" % (path, "wav" if isinstance(content, bytes) else "json")] = content
+    return files
 
 
 if __name__ == "__main__":

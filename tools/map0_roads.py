@@ -80,7 +80,8 @@ def roads(points):
         # Village streets around the junction.
         Road("VillageN", (vx, 120.0), (vx, c), kind="village", walks=[(0.06, 0.58)]),
         Road("VillageE", (vx, vz), (vx + 200, vz), kind="village", walks=[(0.05, 0.92)]),
-        Road("VillageW", (vx - 200, vz), (vx, vz), kind="village", end="pad", walks=[(0.1, 0.95)]),
+        # Its pavements stop short of the tram's rails at its west end.
+        Road("VillageW", (vx - 200, vz), (vx, vz), kind="village", end="pad", walks=[(0.23, 0.95)]),
         # The road out of the map.
         Road("ExitS", (EXIT_X, -c), (EXIT_X, -HALF), kind="exit", end="edge"),
     ]
@@ -93,6 +94,21 @@ def direction(a, b):
     dx, dz = b[0] - a[0], b[1] - a[1]
     n = math.hypot(dx, dz)
     return dx / n, dz / n
+
+
+def add(p, d, k):
+    """The point k along d from p (x, z)."""
+    return (p[0] + d[0] * k, p[1] + d[1] * k)
+
+
+def right_of(d):
+    """The direction to the right of d (driving on the right)."""
+    return (d[1], -d[0])
+
+
+def yaw_of(d):
+    """The yaw in degrees of a direction on the ground (0 along +z)."""
+    return math.degrees(math.atan2(d[0], d[1]))
 
 
 def pads(points):

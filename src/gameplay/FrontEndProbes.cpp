@@ -21,7 +21,6 @@
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
 #include "platform/core/Time.h"
-#include "platform/render/scene/Light.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UIKeyNavigation.h"
@@ -63,12 +62,8 @@ FURROW_PROBE_PREFIX("slider.", [](std::string_view name) -> std::optional<ProbeV
             if (UISlider* s = go->GetComponent<UISlider>()) return ProbeValue{static_cast<double>(s->value())};
     return std::nullopt;
 })
-FURROW_PROBE_PREFIX("light.", [](std::string_view name) -> std::optional<ProbeValue> {
-    for (GameObject* go : Engine::Get().objects())
-        if (go->name() == name)
-            if (Light* l = go->GetComponent<Light>()) return ProbeValue{l->enabled() ? 1.0 : 0.0};
-    return std::nullopt;
-})
+// light.NAME (a lamp's Light switched on) shares its prefix with the traffic
+// lights' light.NAME.K: both are answered in RegulatorProbes.cpp.
 FURROW_PROBE("audio.volume", [] { return std::optional<ProbeValue>(static_cast<double>(AudioListener::volume)); })
 FURROW_PROBE("menu.ad_shown", []() -> std::optional<ProbeValue> {
     MainMenu* m = Menu();

@@ -11,14 +11,15 @@
 // fill_farthest|fill_margin, traffic.pass_count|pass_nearest|pass_farthest|
 // pass_margin: distances from the camera, and how far the nearest other
 // body was beyond the clearance radius), and car[I].NAME for the I-th live
-// car in spawn order: speed_kmh, zone, held ("light", "giveway", "crossing",
-// "pedestrians", "lane" or "none"), x, z, distance (to the camera), model, waypoint,
+// car in spawn order: speed_kmh, zone, holding (or held: "light",
+// "give_way", "crossing", "crossing_zone", "lane" or "none"), x, z, distance (to the camera), model, waypoint,
 // headlights, brake_lights, blinking ("left", "right", "hazard", "none"),
 // blinkers_lit, flashing, obstacle, slowdown, checking_lane, branch, lights.
 //
 // Commands: `traffic off` (every participant back to the pool, no more
 // spawns), `traffic on`, `spawn car N at WAYPOINT` (model N on the named
-// waypoint, facing its successor).
+// waypoint, facing its successor), `spawn bike N at WAYPOINT`, `spawn human
+// N on SEGMENT`.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
@@ -68,16 +69,6 @@ int CountLive(const std::function<bool(const TrafficParticipant&)>& pred) {
     return n;
 }
 
-// The I-th live car in the order they were spawned.
-AI_Car* LiveCar(int index) {
-    std::vector<AI_Car*> live;
-    traffic::ForEachOut<AI_Car>([&](AI_Car& c) {
-        if (c.go) live.push_back(&c);
-    });
-    if (index < 0 || index >= static_cast<int>(live.size())) return nullptr;
-    std::sort(live.begin(), live.end(), [](const AI_Car* a, const AI_Car* b) { return a->Serial() < b->Serial(); });
-    return live[static_cast<size_t>(index)];
-}
 
 const char* Blinking(const AI_Car& c) {
     if (c.avarii) return "hazard";
@@ -87,13 +78,13 @@ const char* Blinking(const AI_Car& c) {
 }
 
 std::optional<ProbeValue> CarProbe(int index, std::string_view what) {
-    AI_Car* c = LiveCar(index);
+    AI_Car* c = traffic::LiveInOrder<AI_Car>(index);
     if (!c) return std::nullopt;
     Vector3 p = c->transform()->position();
     auto flag = [](bool b) { return Number(b ? 1 : 0); };
     if (what == "speed_kmh") return Number(c->current_speed * 3.6);
     if (what == "zone") return Number(c->zone);
-    if (what == "held") return ProbeValue{std::string(c->HeldName())};
+    if (what == "held" || what == "holding") return ProbeValue{std::string(c->HeldName())};
     if (what == "x") return Number(p.x);
     if (what == "z") return Number(p.z);
     if (what == "distance") {
@@ -178,7 +169,7 @@ FURROW_PROBE_PREFIX("traffic.pass_", [](std::string_view rest) -> std::optional<
     return c ? Record(c->passes, rest) : std::nullopt;
 })
 const bool kCarProbes = [] {
-    for (const char* name : {"speed_kmh", "zone", "held", "x", "z", "distance", "model", "waypoint", "headlights",
+    for (const char* name : {"speed_kmh", "zone", "held", "holding", "x", "z", "distance", "model", "waypoint", "headlights",
                              "brake_lights", "blinking", "blinkers_lit", "flashing", "obstacle", "slowdown",
                              "checking_lane", "branch", "lights"})
         ScenarioProbes::RegisterIndexed(std::string("car[].") + name, [name](int i) { return CarProbe(i, name); });
@@ -192,13 +183,65 @@ std::string TrafficWords(const ScenarioArgs& a) {
     return a.size() == 1 && (a[0] == "on" || a[0] == "off") ? std::string() : "usage: traffic on|off";
 }
 
-// spawn car N at WAYPOINT: a model number 0 to 12 and a name.
+// spawn car N at WAYPOINT (a model 0 to 12), spawn bike N at WAYPOINT (0 to
+// 2), spawn human N on SEGMENT (0 to 5; a segment's number in the
+// pedestrians' list, or the name of its first end without the "a": Walk12).
 std::string SpawnWords(const ScenarioArgs& a) {
     double model = 0;
-    if (a.size() != 4 || a[0] != "car" || a[2] != "at" || !ScenarioNumber::Parse(a[1], model) || model < 0 ||
-        model > 12 || model != static_cast<int>(model) || a[3].empty())
-        return "usage: spawn car N at WAYPOINT (N a model, 0 to 12)";
-    return {};
+    const char* usage = "usage: spawn car N at WAYPOINT | spawn bike N at WAYPOINT | spawn human N on SEGMENT";
+    if (a.size() != 4 || !ScenarioNumber::Parse(a[1], model) || model < 0 || model != static_cast<int>(model) ||
+        a[3].empty())
+        return usage;
+    if (a[0] == "car" && a[2] == "at" && model <= 12) return {};
+    if (a[0] == "bike" && a[2] == "at" && model <= 2) return {};
+    if (a[0] == "human" && a[2] == "on" && model <= 5) return {};
+    return usage;
+}
+
+// The segment a scenario names: its number, or its first end's name less the "a".
+int SegmentIndex(const AI_TrafficHumans& h, const std::string& word) {
+    double n = 0;
+    if (ScenarioNumber::Parse(word, n)) {
+        int k = static_cast<int>(n);
+        return n == k && k >= 0 && 2 * static_cast<size_t>(k) + 1 < h.waypoints.size() ? k : -1;
+    }
+    for (size_t i = 0; i + 1 < h.waypoints.size(); i += 2)
+        if (Transform* t = h.waypoints[i].get(); t && t->gameObject()->name() == word + "a")
+            return static_cast<int>(i / 2);
+    return -1;
+}
+
+CommandResult SpawnOnGraph(const ScenarioArgs& a, int model) {
+    GameObject* go = GameObject::Find(a[3]);
+    Waypoint* w = go ? go->GetComponent<Waypoint>() : nullptr;
+    if (!w) return CommandResult::Fail("spawn: no waypoint '" + a[3] + "'");
+    if (a[0] == "car") {
+        AI_Traffic* cars = Cars();
+        if (!cars) return CommandResult::Fail("spawn: no 'AI_Traffic' in the scene");
+        if (!cars->player) return CommandResult::Fail("spawn: the traffic has not started");
+        if (!cars->SpawnModel(*w, model)) return CommandResult::Fail("spawn: no free 'traffic" + a[1] + "' in the pool");
+        return CommandResult::Success();
+    }
+    AI_TrafficBikes* bikes = Bikes();
+    AI_Traffic* cars = Cars();
+    if (!bikes) return CommandResult::Fail("spawn: no 'AI_TrafficBike' in the scene");
+    // Before the bikes' own start (low tiers never start them) they centre on the cars' camera.
+    if (!bikes->player && cars) bikes->player = cars->player;
+    if (!bikes->player) return CommandResult::Fail("spawn: the traffic has not started");
+    if (!bikes->SpawnModel(*w, model)) return CommandResult::Fail("spawn: no free 'bike" + a[1] + "' in the pool");
+    return CommandResult::Success();
+}
+
+CommandResult SpawnHuman(const ScenarioArgs& a, int model) {
+    AI_TrafficHumans* humans = Humans();
+    AI_Traffic* cars = Cars();
+    if (!humans) return CommandResult::Fail("spawn: no 'AI_TrafficHumans' in the scene");
+    if (!humans->player && cars) humans->player = cars->player;
+    if (!humans->player) return CommandResult::Fail("spawn: the traffic has not started");
+    int k = SegmentIndex(*humans, a[3]);
+    if (k < 0) return CommandResult::Fail("spawn: no pedestrian segment '" + a[3] + "'");
+    if (!humans->SpawnOn(k, model)) return CommandResult::Fail("spawn: no free 'TrafficHuman" + a[1] + "' in the pool");
+    return CommandResult::Success();
 }
 
 } // namespace
@@ -224,17 +267,10 @@ FURROW_SCENARIO_CHECK("traffic", TrafficWords)
 
 FURROW_SCENARIO_COMMAND("spawn", [](const ScenarioArgs& a, ScenarioContext&) {
     if (std::string why = SpawnWords(a); !why.empty()) return CommandResult::Bad(why);
-    AI_Traffic* cars = Cars();
-    if (!cars) return CommandResult::Fail("spawn: no 'AI_Traffic' in the scene");
-    GameObject* go = GameObject::Find(a[3]);
-    Waypoint* w = go ? go->GetComponent<Waypoint>() : nullptr;
-    if (!w) return CommandResult::Fail("spawn: no waypoint '" + a[3] + "'");
-    if (!cars->player) return CommandResult::Fail("spawn: the traffic has not started");
     double model = 0;
     ScenarioNumber::Parse(a[1], model);
-    if (!cars->SpawnModel(*w, static_cast<int>(model)))
-        return CommandResult::Fail("spawn: no free 'traffic" + a[1] + "' in the pool");
-    return CommandResult::Success();
+    if (a[0] == "human") return SpawnHuman(a, static_cast<int>(model));
+    return SpawnOnGraph(a, static_cast<int>(model));
 })
 FURROW_SCENARIO_CHECK("spawn", SpawnWords)
 

@@ -61,7 +61,7 @@ void AI_Human::Initiate(AI_TrafficHumans* spawner, const Vector3& a, const Vecto
     player = centre;
     curr_wp = Random::Range(0, 2);
     hit = false;
-    lastTime = Time::time;
+    lastTime = Time::unscaledTime;
     StartWatch();
     go = true;
 }
@@ -108,8 +108,9 @@ bool AI_Human::SomeoneAhead() const {
 }
 
 void AI_Human::LateUpdate() {
-    const float now = Time::time;
-    // The distance check runs also while paused or lying down.
+    // The distance check runs also while paused or lying down: on the clock
+    // that runs on while the game stands still.
+    const float now = Time::unscaledTime;
     if (go && now - lastTime >= 3) {
         lastTime = now;
         if (DistanceToPlayer() > static_cast<float>(despawn_distance)) {

@@ -28,7 +28,7 @@ public:
     int curr_wp = 1;                     // the end walked to
     float speed = 2;
     int despawn_distance = 250;
-    float lastTime = 0;
+    float lastTime = 0;  // the last distance check, unscaled seconds (it runs while paused)
     bool avoid_human = false;  // another pedestrian close ahead
     Ref<GameObject> human;     // the figure, with the parts that fall
     Ref<Animator> animator;

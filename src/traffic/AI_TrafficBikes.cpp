@@ -28,8 +28,11 @@ void AI_TrafficBikes::Go(Session* m, GameObject* playerObject, float minDist, fl
         for (const std::string& name : BikeNames()) pool->Reserve(name, maxBikes);
 }
 
-AI_Bike* AI_TrafficBikes::Spawn(Waypoint& w) {
-    AI_Bike* bike = Take<AI_Bike>(BikeNames()[static_cast<size_t>(Random::Range(0, 3))], w);
+AI_Bike* AI_TrafficBikes::Spawn(Waypoint& w) { return SpawnModel(w, Random::Range(0, 3)); }
+
+AI_Bike* AI_TrafficBikes::SpawnModel(Waypoint& w, int n) {
+    if (n < 0 || n >= static_cast<int>(BikeNames().size()) || !player) return nullptr;
+    AI_Bike* bike = Take<AI_Bike>(BikeNames()[static_cast<size_t>(n)], w);
     if (!bike) return nullptr;
     ++totalBikes;
     bike->Initiate(this, &w, player->transform());

@@ -14,6 +14,8 @@ public:
 
     void Go(Session* m, GameObject* playerObject, float minDist, float maxDist, int bikes);
     AI_Bike* Spawn(Waypoint& w);
+    // A bike of model n (0 to 2) on the waypoint; null when the pool has none free.
+    AI_Bike* SpawnModel(Waypoint& w, int n);
     void DecreaseCars();
     void KillAllCars() override;
     void ChangeTarget(GameObject* target);

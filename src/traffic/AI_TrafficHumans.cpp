@@ -14,6 +14,7 @@
 #include "traffic/AI_Human.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficPool.h"
+#include <algorithm>
 
 namespace furrow {
 
@@ -86,16 +87,36 @@ void AI_TrafficHumans::Pass(float minDist, float maxDist) {
         float len = ab.magnitude();
         Vector3 at = len > 0 ? a + ab / len * Random::Range(0.0f, len) : a;
         if (CheckSomethingNear(at)) continue;
-        GameObject* go = pool->Spawn(HumanNames()[static_cast<size_t>(Random::Range(0, 6))], at, Quaternion{});
-        if (!go) continue;
-        AI_Human* human = go->GetComponent<AI_Human>();
-        if (!human) {
-            pool->Despawn(go);
-            continue;
-        }
-        ++totalHumans;
-        human->Initiate(this, a, b, centre->transform());
+        Place(at, a, b, Random::Range(0, 6));
     }
+}
+
+AI_Human* AI_TrafficHumans::Place(const Vector3& at, const Vector3& a, const Vector3& b, int n) {
+    SpawnPool* pool = traffic::Pool();
+    GameObject* centre = player.get();
+    if (!pool || !centre) return nullptr;
+    GameObject* go = pool->Spawn(HumanNames()[static_cast<size_t>(n)], at, Quaternion{});
+    if (!go) return nullptr;
+    AI_Human* human = go->GetComponent<AI_Human>();
+    if (!human) {
+        pool->Despawn(go);
+        return nullptr;
+    }
+    ++totalHumans;
+    human->Initiate(this, a, b, centre->transform());
+    return human;
+}
+
+AI_Human* AI_TrafficHumans::SpawnOn(int k, int n) {
+    const size_t i = 2 * static_cast<size_t>(std::max(k, 0));
+    if (k < 0 || i + 1 >= waypoints.size() || n < 0 || n >= static_cast<int>(HumanNames().size())) return nullptr;
+    Transform* ta = waypoints[i].get();
+    Transform* tb = waypoints[i + 1].get();
+    if (!ta || !tb) return nullptr;
+    const Vector3 a = ta->position(), b = tb->position();
+    const float len = (b - a).magnitude();
+    const Vector3 at = len > 0 ? a + (b - a) / len * Random::Range(0.0f, len) : a;
+    return Place(at, a, b, n);
 }
 
 void AI_TrafficHumans::LateUpdate() {

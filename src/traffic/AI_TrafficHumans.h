@@ -30,6 +30,10 @@ public:
     void DecreaseCars();
     void KillAllCars();
     void ChangeTarget(GameObject* target);
+    // A pedestrian of model n (0 to 5) at a random point of segment k (its
+    // ends are points 2k and 2k+1), clearance or not; null when the pool has
+    // none free.
+    AI_Human* SpawnOn(int k, int n);
     // Another pedestrian stands within 5 m of the point.
     bool CheckSomethingNear(const Vector3& p);
 
@@ -43,6 +47,7 @@ public:
 
 private:
     void Pass(float minDist, float maxDist);
+    AI_Human* Place(const Vector3& at, const Vector3& a, const Vector3& b, int n);
     std::vector<Collider*> near_;
 };
 

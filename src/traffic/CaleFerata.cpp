@@ -127,9 +127,9 @@ void CaleFerata::MoveTrain(float dt) {
     const float left = to.magnitude();
     const float step = train_speed * dt;
     const Vector3 next = left <= step ? target_train_pos : at + to / left * step;
-    Rigidbody* rb = t->GetComponent<Rigidbody>();
-    if (rb && rb->isKinematic()) rb->MovePosition(next);
-    else tr->SetPosition(next);
+    // Placed each frame (a kinematic body follows its Transform): a move
+    // spread over the next physics step would be lost in a frame without one.
+    tr->SetPosition(next);
     if (left <= step) {
         // At the end of its run without having left the crossing's trigger
         // (a trigger off its line): the road opens and the run ends here, so

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "traffic/TrafficDriver.h"
 #include <algorithm>
 
@@ -32,10 +33,14 @@ void CedeazaTrecerea::CarEntered(TrafficDriver* car) {
 
 void CedeazaTrecerea::Check() {
     const BoxCollider* box = control_trigger.get();
-    // A driver that went back to the pool, or has left the box, no longer counts.
+    // A driver that went back to the pool, or has left the box, no longer
+    // counts. Its body counts, not its middle: a car just in (its nose in
+    // the box, its middle not yet) is in.
     std::erase_if(traffic_cars, [&](const Ref<TrafficDriver>& r) {
         TrafficDriver* d = r.get();
-        return !d || !d->go || !box || !box->bounds().Contains(d->transform()->position());
+        if (!d || !d->go || !box) return true;
+        const Collider* body = d->Body();
+        return body ? !body->bounds().Intersects(box->bounds()) : !box->bounds().Contains(d->transform()->position());
     });
     cars_inside = static_cast<int>(traffic_cars.size());
     if (cars_inside == 0) isBusy = false;

@@ -6,8 +6,8 @@
 // registers (CarEntered) and the junction is busy; a driver that entered
 // the approach waits while it is busy and goes on (forgetting it) once it
 // is not. At most every 3 s the junction counts the registered drivers
-// still live and inside the control box, forgets the others, and is free
-// again when none is left.
+// still live and with their body in the control box, forgets the others,
+// and is free again when none is left.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include <vector>

@@ -26,6 +26,17 @@ void StreetLight::Check() {
 }
 
 void StreetLight::FixedUpdate() {
+    // The hour of a saved game is set while the game opens, after the map's
+    // lamps have started: they look again the moment the game is ready
+    // instead of standing dark (or lit) for the first ten seconds.
+    const bool ready = Session::global_go;
+    if (ready && !was_ready_) {
+        was_ready_ = true;
+        last_update = Time::time;
+        Check();
+        return;
+    }
+    was_ready_ = ready;
     if (Time::time - last_update <= 10) return;
     last_update = Time::time;
     Check();

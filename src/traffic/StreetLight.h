@@ -1,8 +1,9 @@
 #pragma once
 // A street lamp's halos, shown exactly while it is night by the gameplay
 // controller's clock (found by the object name "MainGameplay", or the game
-// being played). Looked at once before the first frame and then at most
-// every 10 s of game time.
+// being played). Looked at once before the first frame, again as the game
+// becomes ready (the saved hour is set while it opens), then at most every
+// 10 s of game time.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include <vector>
@@ -28,6 +29,7 @@ public:
 
 private:
     bool lit_ = false;
+    bool was_ready_ = false;
 };
 
 } // namespace furrow

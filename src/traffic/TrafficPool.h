@@ -3,6 +3,7 @@
 // what the spawners do over the participants of one kind that are out of it.
 #include "platform/core/GameObject.h"
 #include "platform/pool/SpawnPool.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ template <typename T, typename F> void ForEachOut(F&& f) {
         pool->ForEachOut([&](GameObject* go) {
             if (T* t = go->GetComponent<T>()) f(*t);
         });
+}
+
+// The index-th live participant of kind T in the order their lives began
+// (what the probes call car[I], bike[I], human[I]), or null.
+template <typename T> T* LiveInOrder(int index) {
+    std::vector<T*> live;
+    ForEachOut<T>([&](T& t) {
+        if (t.go) live.push_back(&t);
+    });
+    if (index < 0 || index >= static_cast<int>(live.size())) return nullptr;
+    std::sort(live.begin(), live.end(), [](const T* a, const T* b) { return a->Serial() < b->Serial(); });
+    return live[static_cast<size_t>(index)];
 }
 
 // Sends every participant of kind T back; one taken but never started goes

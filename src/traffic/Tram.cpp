@@ -7,6 +7,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,11 +24,14 @@ FURROW_COMPONENT(Tram)
 
 void Tram::Configure(Config& c) {
     c.Read("waypoints", waypoints);
+    c.Read("currentWaypoint", currentWaypoint);
     c.Read("maxSpeed_toSet", maxSpeed_toSet);
     c.Read("ray_F", ray_F);
     c.Read("myLayerMask", myLayerMask);
     c.Read("avoidObs", avoidObs);
     if (waypoints.size() < 3) c.Error("waypoints: a loop needs three points or more");
+    if (currentWaypoint < 0 || currentWaypoint >= static_cast<int>(waypoints.size()))
+        c.Error("currentWaypoint: not a point of the loop");
 }
 
 void Tram::Awake() { rigidbody = GetComponent<Rigidbody>(); }
@@ -123,6 +127,13 @@ void Tram::LateUpdate() {
 void Tram::OnTriggerEnter(Collider& other) {
     if (other.CompareTag(traffic::kLightOn) || other.CompareTag(traffic::kLightOff))
         semafor = other.GetComponent<SemaforPart>();
+}
+
+void Tram::OnCollisionEnter(const Collision& c) {
+    if (!c.collider) return;
+    Rigidbody* rb = Rigidbody::AttachedTo(*c.collider);
+    GameObject* o = rb ? rb->gameObject() : c.collider->gameObject();
+    if (o && o->GetComponent<TrafficParticipant>()) ++touches_;
 }
 
 void Tram::OnTriggerExit(Collider& other) {

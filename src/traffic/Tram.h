@@ -45,6 +45,8 @@ public:
     int Laps() const { return laps_; }
     // Furthest it has been from the line of its loop (metres, level).
     float Straying() const { return straying_; }
+    // Touches of a traffic car or bike since it started.
+    int Touches() const { return touches_; }
 
     void Configure(Config& c) override;
     void Awake() override;
@@ -53,6 +55,7 @@ public:
     void LateUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(const Collision& c) override;
 
 private:
     Vector3 Point(int i) const;
@@ -62,6 +65,7 @@ private:
     float speed_ = 0;
     float height_ = 0;  // the rails' height: the level it rides at
     int laps_ = 0;
+    int touches_ = 0;
     float straying_ = 0;
 };
 

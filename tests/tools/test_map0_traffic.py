@@ -62,7 +62,42 @@ class Graph(unittest.TestCase):
             x, _, z = self.nodes[name][0]
             self.assertGreater(max(abs(x), abs(z)), map0_roads.HALF - 10, name)
 
+    def bikes_only(self):
+        """The nodes of the bikes' own ways into the yards (through the gates):
+        reached only through a node's bikes_next."""
+        starts = [p.split("/")[-1].split("#")[0] for _, (_, _, comp) in self.nodes.items()
+                  for p in comp.get("bikes_next", [])]
+        seen, todo = set(), list(starts)
+        while todo:
+            n = todo.pop()
+            if n in seen or not n.startswith("Gate"):
+                continue
+            seen.add(n)
+            todo += self.nodes[n][1]
+        return seen
+
+    def test_the_bikes_ways_go_through_the_gates_and_back(self):
+        # Each yard's way leaves its turning circle, passes its gate's
+        # trigger twice (in and out) and comes back to the circle.
+        import map0_regulators
+        own = self.bikes_only()
+        gates = {c["name"]: c for c in child(child(self.doc, "Regulators"), "YardGates")["children"]}
+        self.assertEqual(set(gates), {g[0] for g in map0_regulators.YARD_GATES.values()})
+        for gate, e in gates.items():
+            names = sorted(n for n in own if n.startswith(gate + "_"))
+            self.assertGreater(len(names), 5, gate)
+            gx, _, gz = e["position"]
+            size = e["components"][0]["size"]
+            inside = [n for n in names if math.hypot(self.nodes[n][0][0] - gx, self.nodes[n][0][2] - gz) <
+                      max(size[0], size[2]) / 2]
+            self.assertTrue(any("_in" in n for n in inside) and any("_out" in n for n in inside), gate)
+            back = [nx for n in names for nx in self.nodes[n][1] if nx not in own]
+            self.assertEqual(len(back), 1, "%s: one way back onto the road" % gate)
+            self.assertTrue(back[0].startswith("Pad"), back)
+            self.assertEqual(e["tag"], "barrier")
+
     def test_every_node_stands_on_asphalt(self):
+        own = self.bikes_only()
         def on_road(x, z):
             for rd in self.roads:
                 if not rd.traffic:
@@ -74,6 +109,8 @@ class Graph(unittest.TestCase):
                     return True
             return any(math.hypot(x - c[0], z - c[1]) <= r - 0.5 for _, c, r in self.discs)
         for name, (pos, _, _) in self.nodes.items():
+            if name in own:
+                continue  # in the yards, on their gravel
             self.assertTrue(on_road(pos[0], pos[2]), "%s at %s is off the road" % (name, pos))
 
     def test_lanes_keep_right_and_carry_their_zone(self):
@@ -98,20 +135,32 @@ class Graph(unittest.TestCase):
     def test_right_of_way_goes_straight_or_right(self):
         # At a junction the lanes of the road with the right of way never turn
         # left and wait for nobody; every other lane has a lane check at its
-        # junction node and may go every way but back.
+        # junction node and may go every way but back. Under traffic lights
+        # every lane goes every way but back and none has a lane check; at
+        # the give-way junction the lane that gives way has its approach
+        # trigger instead.
+        import map0_regulators
         g = gen_map0_traffic.Graph()
         checks = {t["name"][len("Check_"):] for t in child(self.doc, "Triggers")["children"]
                   if t.get("tag") == "start_lane_check"}
         junctions = [n for n in g.nodes if n.kind == "junction"]
         self.assertGreater(len(junctions), 10)
+        self.assertEqual(sum(map0_regulators.signalled(n) for n in junctions), 1)
+        self.assertEqual(sum(map0_regulators.give_way(n) for n in junctions), 1)
         for n in junctions:
             major = n.major()
             self.assertIsNotNone(major)
             for arm, arriving, _ in gen_map0_traffic.arm_lanes(n, g.lanes):
                 kinds = [k for k, _ in g.moves[arriving.name]]
-                if arm.road is major:
+                if map0_regulators.signalled(n):
+                    self.assertNotIn(arriving.name, checks, arriving.name)
+                    self.assertEqual(len(kinds), len(n.arms) - 1, arriving.name)
+                elif arm.road is major:
                     self.assertNotIn("left", kinds, arriving.name)
                     self.assertNotIn(arriving.name, checks, arriving.name)
+                elif map0_regulators.give_way(n):
+                    self.assertNotIn(arriving.name, checks, arriving.name)
+                    self.assertEqual(len(kinds), len(n.arms) - 1, arriving.name)
                 else:
                     self.assertIn(arriving.name, checks, arriving.name)
                     self.assertEqual(len(kinds), len(n.arms) - 1, arriving.name)

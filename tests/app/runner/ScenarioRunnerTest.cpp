@@ -231,7 +231,10 @@ TEST_F(Scenarios, RegisteredCommandsAreCheckedBeforeAnyFrame) {
         "tilt inf",                    "tilt 1e39",                  "tilt",
         "restart now",
         "traffic",                     "traffic maybe",              "spawn car 1 at",
-        "spawn car 13 at Node",        "spawn car 1.5 at Node",      "spawn bike 1 at Node",
+        "spawn car 13 at Node",        "spawn car 1.5 at Node",      "spawn bike 3 at Node",
+        "spawn human 1 at Walk1",      "spawn human 6 on Walk1",     "light Village red",
+        "light Village.x green",       "light Village.0 blue",       "train",
+        "hour 24",                     "hour noon",                  "walker Crossing jump",
     };
     for (const char* line : bad) {
         RunResult r = Play(std::string("start Empty\nframes 5\nprint frame\n") + line + "\n");
