@@ -27,6 +27,7 @@ import struct
 
 from contentgen import generated_by, mesh_renderer, run, shape
 from gen_gameplay_scene import at, label, rect, sprite, stretch
+import gameplay_save_notice
 import scene_services
 
 # Colours of the menu.
@@ -437,7 +438,8 @@ def weather(hour):
 
 def build_menu():
     return scene_services.add_menu({"comment": generated_by(__file__),
-            "objects": [weather(17.2), menu_world(), menu_camera(), menu_ui(), transition_root()] + menu_controller()})
+            "objects": [weather(17.2), menu_world(), menu_camera(), menu_ui(), transition_root(),
+                        gameplay_save_notice.notice()] + menu_controller()})
 
 
 # ------------------------------------------------------------------ intro and loading

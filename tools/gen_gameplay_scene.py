@@ -19,6 +19,7 @@ import sys
 import gameplay_firstgame as firstgame
 import gameplay_frontend
 import gameplay_pause
+import gameplay_save_notice
 import scene_services
 from contentgen import generated_by, mesh_renderer, run
 import gameplay_machines as machines
@@ -492,7 +493,7 @@ def world():
 
 def build():
     return scene_services.add_gameplay(gameplay_frontend.add({"comment": generated_by(__file__),
-                                  "objects": [controller(), camera()] + world() + [hud(), pause_menu()]}))
+                                  "objects": [controller(), camera()] + world() + [hud(), pause_menu(), gameplay_save_notice.notice()]}))
 
 
 def outputs():

@@ -109,6 +109,10 @@ int DesktopApp::Run() {
         return -1;
     }
     GameHost host(options_);
+    if (host.dataFolderInUse()) {
+        std::cout << "furrow: " << host.dataFolderProblem() << "\n";
+        return GameHost::kDataFolderInUse;
+    }
     // A new engine resets the screen settings: the window's size stands again.
     Screen::SetNativeSize(pixelW_, pixelH_);
     host.engine().AddFrameEndHook([this] { AfterFrame(); });

@@ -42,6 +42,10 @@ std::string SceneNow() {
 // happened. It saves nothing (the game saves on pause, refuel and jobs only).
 int RunDemo(const HostOptions& options) {
     GameHost host(options);
+    if (host.dataFolderInUse()) {
+        std::cout << "furrow: " << host.dataFolderProblem() << "\n";
+        return GameHost::kDataFolderInUse;
+    }
     std::string scene = GameHost::DefaultScene();
     std::string error;
     std::cout << "furrow: headless demo from scene '" << scene << "'\n";
@@ -128,6 +132,10 @@ int RunHeadless(const HostOptions& options) {
         return 2;
     }
     GameHost host(options);
+    if (host.dataFolderInUse()) {
+        std::cout << "furrow: " << host.dataFolderProblem() << "\n";
+        return GameHost::kDataFolderInUse;
+    }
     int rc = s.Run(host, std::cout);
     if (options.stats) std::cout << host.stats().Summary();
     std::cout.flush();

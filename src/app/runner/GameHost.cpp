@@ -13,9 +13,16 @@ namespace furrow {
 
 GameHost::GameHost(const HostOptions& options) : options_(options) {
     if (options_.dataDir) DataDir::Set(*options_.dataDir);
-    // What a write cut short by a crash left behind goes first.
-    DataDir::RemoveLeftovers();
-    KeyStore::Open(DataDir::StoreFile());
+    // One game per data folder: a second one touches nothing of it.
+    lock_ = DataDirLock::Take(&lockProblem_);
+    if (lock_) {
+        // What a write cut short by a crash left behind goes first.
+        DataDir::RemoveLeftovers();
+        KeyStore::Open(DataDir::StoreFile());
+    } else {
+        Log::Error("{}", lockProblem_);
+        KeyStore::ResetInMemory();
+    }
     Random::Seed(options_.seed);
     Application::InstallTerminationHandler();
     engine_ = std::make_unique<Engine>();
@@ -27,7 +34,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 
 GameHost::~GameHost() {
     engine_.reset();
-    KeyStore::Close();
+    if (lock_) KeyStore::Close();
 }
 
 std::string GameHost::DefaultScene() {

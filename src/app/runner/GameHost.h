@@ -4,6 +4,7 @@
 // the headless runner and the desktop app run the game through one of these.
 #include "app/runner/FrameStats.h"
 #include "platform/core/Engine.h"
+#include "platform/store/DataDir.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,12 +49,20 @@ public:
     bool stopped() const { return !engine_->contentFailure().empty(); }
     const std::string& stopReason() const { return engine_->contentFailure(); }
     static constexpr int kContentExit = 2;
+    // Another game plays on the same data folder: this one opened nothing
+    // (no store, no files) and must end at once with the reason and exit
+    // code 3.
+    bool dataFolderInUse() const { return !lock_; }
+    const std::string& dataFolderProblem() const { return lockProblem_; }
+    static constexpr int kDataFolderInUse = 3;
     // The scene a run opens when nothing else is asked for.
     static std::string DefaultScene();
     // The frames' figures, gathered with --stats.
     const FrameStats& stats() const { return stats_; }
 
 private:
+    std::shared_ptr<DataDirLock> lock_;
+    std::string lockProblem_;
     FrameStats stats_;
     HostOptions options_;
     std::unique_ptr<Engine> engine_;

@@ -6,8 +6,14 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreFiles.h"
@@ -152,6 +158,51 @@ bool DataDir::WriteFileAtomic(const fs::path& file, std::span<const std::uint8_t
     // Makes the rename itself survive a power cut.
     f.Sync();
     return true;
+}
+
+std::shared_ptr<DataDirLock> DataDirLock::Take(std::string* problem) {
+    static std::mutex m;
+    static std::map<fs::path, std::weak_ptr<DataDirLock>> held;
+    std::lock_guard lock(m);
+    std::string why;
+    SafeFolder root = SafeFolder::Open(DataDir::Root(), "", true, &why);
+    if (!root.IsOpen()) {
+        if (problem) *problem = why;
+        return nullptr;
+    }
+    std::error_code ec;
+    const fs::path key = fs::weakly_canonical(root.path(), ec);
+    if (auto it = held.find(key); it != held.end())
+        if (auto mine = it->second.lock()) return mine;
+    int fd = root.OpenDescriptor("furrow.lock", O_RDWR | O_CREAT);
+    if (fd < 0) {
+        if (problem)
+            *problem = "the lock file " + (root.path() / "furrow.lock").string() + " cannot be made: " + std::strerror(errno);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char pid[32] = {};
+        ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+        std::string who = n > 0 ? std::string(pid, static_cast<size_t>(n)) : "";
+        while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+        ::close(fd);
+        if (problem)
+            *problem = "another game is playing on the data folder " + root.path().string() +
+                       (who.empty() ? "" : " (process " + who + ")") + "; only one game can use a data folder at a time";
+        return nullptr;
+    }
+    const std::string me = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        ssize_t w = ::pwrite(fd, me.data(), me.size(), 0);
+        (void)w;
+    }
+    std::shared_ptr<DataDirLock> taken(new DataDirLock(fd, root.path()));
+    held[key] = taken;
+    return taken;
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) ::close(fd_);  // the system lets the lock go with it
 }
 
 } // namespace furrow

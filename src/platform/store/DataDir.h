@@ -7,6 +7,8 @@
 //     persistent/         files the game writes by name
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -65,6 +67,27 @@ public:
     // Logs a problem with a place of the data directory once per run (a save
     // meets the same link on every field, every time).
     static void WarnOnce(const std::string& text);
+};
+
+// One game per data directory: the game holds this while it plays; a second
+// game on the same folder cannot take it (the lock file "furrow.lock" in the
+// data directory, locked by the system for the holder's lifetime, gone with
+// its process however it ends). Taken again within one process, the lock is
+// shared.
+class DataDirLock {
+public:
+    // The lock of the data directory now (DataDir::Root()). Null when another
+    // game holds it or it cannot be made; `problem` says which, in words.
+    static std::shared_ptr<DataDirLock> Take(std::string* problem);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    DataDirLock(int fd, std::filesystem::path folder) : fd_(fd), folder_(std::move(folder)) {}
+    int fd_;
+    std::filesystem::path folder_;
 };
 
 } // namespace furrow

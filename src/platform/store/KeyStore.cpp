@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreBackups.h"
 #include "platform/store/StoreFiles.h"
 
 namespace furrow {
@@ -177,6 +178,8 @@ struct Store {
     std::vector<Node*> dirty;   // every node with dirty == true, once
     bool eraseAll = false;      // DeleteAll since the last commit
     bool failing = false;       // the last commit failed (log once per streak)
+    bool readOnly = false;      // a file was asked for and cannot be written
+    KeyStore::Opening opening;  // what the last Open found
     int deferred = 0;           // frame commits waiting for the folding in a row
 
     fs::path file;
@@ -369,12 +372,16 @@ struct Store {
         if (auto e = CheckHeader(path)) return e;
 
         file = path;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         std::optional<OpenError> err;
         if (rc != SQLITE_OK) {
             err = OpenError{Classify(rc), DbError()};
         } else {
             sqlite3_extended_result_codes(db, 1);
+            // Another program reading the file now and then is waited for a
+            // moment at the opening; frames later never wait on a lock.
+            sqlite3_busy_timeout(db, 250);
             // Check before anything writes to the file. WAL with
             // synchronous=NORMAL: a commit is one append to the log with no
             // sync, and a crash loses at most whole batches, never part of one.
@@ -397,6 +404,7 @@ struct Store {
             for (auto& [sql, stmt] : statements)
                 if (!err) err = Prepare(sql, stmt);
             if (!err) err = Load();
+            if (!err) sqlite3_busy_timeout(db, 0);
             if (!err) {
                 // Replaces the automatic folding of the log on the committing thread.
                 sqlite3_wal_hook(db, &Checkpointer::OnCommit, &checkpointer);
@@ -407,6 +415,28 @@ struct Store {
             CloseDb();
             Clear();
         }
+        return err;
+    }
+
+    // Reads a store file without writing anything next to it: the file is
+    // opened read-only as it stands (`uri`, SQLite's URI form, says how) and
+    // closed again; memory keeps what it held.
+    std::optional<OpenError> LoadOnly(const std::string& uri, bool ownCopy) {
+        // A private copy is the store's own: its log may be replayed there.
+        const int flags = (ownCopy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+        std::optional<OpenError> err;
+        if (rc != SQLITE_OK) err = OpenError{Classify(rc), DbError()};
+        if (!err) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, 250);
+            err = QuickCheck();
+        }
+        if (!err) err = CheckLayout();
+        if (!err) err = Load();
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        if (err) map.clear();
         return err;
     }
 
@@ -495,34 +525,119 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
     return aside;
 }
 
+// SQLite's URI form of a path, with what URIs reserve escaped, and `query`.
+std::string FileUri(const fs::path& p, const char* query) {
+    std::string uri = "file:";
+    for (char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + query;
+}
+
+// What stands where the store file or its companions would be written and
+// must be left alone: a link (SQLite would write through it) or anything
+// but a plain file in place of the log and index files. Empty when nothing.
+std::string InTheWay(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path p = file.string() + suffix;
+        auto st = fs::symlink_status(p, ec);
+        if (ec || !fs::exists(st)) continue;
+        if (fs::is_symlink(st)) return p.string() + " is a link";
+        // A folder in place of the store file itself is moved aside as a
+        // damaged store; in place of its log it stops every write.
+        if (*suffix && !fs::is_regular_file(st)) return p.string() + " is not a plain file";
+    }
+    return {};
+}
+
+// The store file cannot be written: what it holds is read without writing
+// anything next to it (from a private copy, else from the file alone), or
+// from its newest good backup, and the store is read-only.
+bool OpenReadOnly(Store& s, const fs::path& file, const std::string& reason) {
+    s.Clear();
+    s.readOnly = true;
+    s.opening.readOnly = true;
+    s.opening.readOnlyReason = reason;
+    std::error_code ec;
+    std::optional<OpenError> err = OpenError{OpenResult::Failed, "there is no store file"};
+    if (fs::exists(file, ec)) {
+        fs::path folder;
+        std::string why;
+        if (auto copy = StoreBackups::PrivateCopy(file, folder, &why)) err = s.LoadOnly(FileUri(*copy, ""), true);
+        if (!folder.empty()) fs::remove_all(folder, ec);
+        if (err && err->result != OpenResult::NotAStore) err = s.LoadOnly(FileUri(file, "?immutable=1"), false);
+    }
+    if (err && fs::exists(file, ec))
+        for (const fs::path& backup : StoreBackups::List(file))
+            if (!(err = s.LoadOnly(FileUri(backup, "?immutable=1"), false))) {
+                s.opening.backup = backup;
+                break;
+            }
+    s.file = file;
+    Log::Error("Store file {} cannot be written ({}); the game plays on from {} and saves nothing", file.string(),
+               reason, err ? "defaults (it could not be read either: " + err->reason + ")"
+                           : s.opening.backup.empty() ? "what it holds" : "its backup " + s.opening.backup.string());
+    return false;
+}
+
 } // namespace
 
 bool KeyStore::Open(const fs::path& name) {
     Close();
     Store& s = S();
+    s.opening = {};
     std::error_code ec;
     // Absolute, so that the folding thread opens the same file.
     const fs::path file = fs::absolute(name, ec);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
+    if (std::string way = InTheWay(file); !way.empty()) return OpenReadOnly(s, file, way);
     auto err = s.TryOpen(file);
     if (err && err->result == OpenResult::NotAStore) {
+        s.opening.damaged = true;
         auto aside = MoveAside(file);
-        if (!aside) {
-            Log::Error("Store file {} is not readable ({}) and stays where it is; the game runs without saving",
-                       file.string(), err->reason);
-            return false;
+        if (!aside) return OpenReadOnly(s, file, "it is damaged (" + err->reason + ") and cannot be moved aside");
+        s.opening.aside = *aside;
+        const std::string damage = err->reason;
+        for (const fs::path& backup : StoreBackups::List(file)) {
+            std::string why;
+            if (!StoreBackups::Restore(backup, file, &why)) {
+                Log::Warn("Could not restore the store backup {}: {}", backup.string(), why);
+                continue;
+            }
+            err = s.TryOpen(file);
+            if (!err) {
+                s.opening.backup = backup;
+                Log::Error("Store file {} is not readable ({}); moved it aside to {} and restored the backup {}",
+                           file.string(), damage, aside->string(), backup.string());
+                return true;
+            }
+            Log::Warn("The store backup {} is not readable either ({})", backup.string(), err->reason);
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
         }
         Log::Error("Store file {} is not readable ({}); moved it aside to {} and starting from defaults",
-                   file.string(), err->reason, aside->string());
+                   file.string(), damage, aside->string());
         err = s.TryOpen(file);
     }
-    if (err) {
-        Log::Error("Could not open the store file {}: {}; the game runs without saving", file.string(), err->reason);
-        return false;
+    if (err) return OpenReadOnly(s, file, err->reason);
+    if (!s.opening.damaged && Count() > 0) {
+        std::string why;
+        if (!StoreBackups::Rotate(s.db, file, &why))
+            Log::Warn("Could not make a backup of the store file {}: {}", file.string(), why);
     }
     return true;
 }
+
+const KeyStore::Opening& KeyStore::LastOpening() { return S().opening; }
+bool KeyStore::Saving() { return !S().readOnly && !S().failing; }
 
 void KeyStore::Close() {
     Store& s = S();
@@ -533,6 +648,9 @@ void KeyStore::Close() {
         StoreFiles::Flush();
         s.CloseDb();
     }
+    if (s.readOnly) StoreFiles::Discard();
+    s.readOnly = false;
+    s.file.clear();
     s.Clear();
 }
 
@@ -636,6 +754,12 @@ bool KeyStore::CommitFrame() {
 
 bool KeyStore::Commit() {
     Store& s = S();
+    // Nothing reaches a read-only file, nor the files that follow it.
+    if (s.readOnly) {
+        s.Settle();
+        StoreFiles::Discard();
+        return false;
+    }
     // The files that follow the keys are released only once the keys they
     // follow are written.
     if (s.dirty.empty() && !s.eraseAll) {

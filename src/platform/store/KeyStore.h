@@ -27,12 +27,31 @@ class KeyStore {
 public:
     enum class Type { None = 0, Int = 1, Float = 2, String = 3 };
 
-    // Opens (or creates) the store file and loads it. A file that is not a
-    // store or fails its integrity check is moved aside next to it (never
-    // deleted) and the store starts empty. Returns false when no file could
-    // be opened; the store then works in memory only. Whatever the store held
-    // in memory before is replaced by the file's contents.
+    // Opens (or creates) the store file and loads it, never through a link.
+    // A file that is not a store or fails its integrity check is moved aside
+    // next to it (never deleted) and the newest good backup takes its place
+    // (see StoreBackups), else the store starts empty. A file that cannot be
+    // opened for writing (a read-only folder, a full disk, a lock held by
+    // another process, a link or a folder in place of the file or its log)
+    // is read where it can be and the store is read-only: the game plays on
+    // from it and nothing is written. After each good opening for writing
+    // the store's backups move on by one. Returns true when the file is open
+    // for writing. Whatever the store held in memory before is replaced by
+    // the file's contents.
     static bool Open(const std::filesystem::path& file);
+
+    // What the last Open found (for the notice the player sees).
+    struct Opening {
+        bool readOnly = false;           // nothing is written this run
+        std::string readOnlyReason;      // why, in words
+        bool damaged = false;            // the file was not a sound store
+        std::filesystem::path aside;     // where it was moved to
+        std::filesystem::path backup;    // the backup it was restored from (empty: none)
+    };
+    static const Opening& LastOpening();
+    // Whether what the game sets reaches the file: false while the store is
+    // read-only or its commits fail (a full disk, a lock held elsewhere).
+    static bool Saving();
     // Commits what is queued, closes the file and empties memory.
     static void Close();
     static bool IsOpen();

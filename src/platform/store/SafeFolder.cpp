@@ -201,6 +201,25 @@ SafeFolder SafeFolder::Open(const fs::path& root, std::string_view sub, bool cre
     return SafeFolder(fd, where);
 }
 
+fs::path SafeFolder::Through(std::string_view name) const {
+    // The folder's path must still lead to the folder held open, through no
+    // link: else nothing.
+    struct stat held {}, now {};
+    if (!IsOpen() || !PlainName(name) || ::fstat(fd_, &held) != 0) return {};
+    if (::lstat(path_.c_str(), &now) != 0 || !S_ISDIR(now.st_mode) || now.st_dev != held.st_dev ||
+        now.st_ino != held.st_ino)
+        return {};
+    return path_ / std::string(name);
+}
+
+int SafeFolder::OpenDescriptor(std::string_view name, int flags, int mode) const {
+    if (!IsOpen() || !PlainName(name)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::openat(fd_, Z(name).c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
 SafeFolder::Kind SafeFolder::KindOf(std::string_view name) const {
     if (!IsOpen() || !PlainName(name)) return Kind::Missing;
     return KindAt(fd_, Z(name).c_str());

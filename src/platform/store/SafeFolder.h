@@ -55,6 +55,15 @@ public:
     // Where the folder is, for messages (and paths handed to libraries).
     const std::filesystem::path& path() const { return path_; }
 
+    // A path to the entry `name` for a library that opens files by path,
+    // given only while the folder's own path still leads to the folder held
+    // open through no link (else empty).
+    std::filesystem::path Through(std::string_view name) const;
+
+    // A descriptor of the entry `name` opened with the open(2) `flags` (a
+    // link is never followed), for the caller to close; -1 with errno set.
+    int OpenDescriptor(std::string_view name, int flags, int mode = 0644) const;
+
     // Whether `name` is a plain name of an entry of a folder.
     static bool PlainName(std::string_view name);
 

@@ -1,6 +1,7 @@
 // What the game does with its data folder when it opens: what crashes left
 // behind, and places it must not write through.
 #include "RunFurrow.h"
+#include "platform/store/DataDir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -74,4 +75,61 @@ TEST_F(DataFolder, APauseWritesNothingThroughALinkedPersistentFolder) {
     EXPECT_EQ(names, (std::vector<std::string>{"holiday.jpg", "map0_farm0"}));
     EXPECT_EQ(Read(theirs / "map0_farm0"), "a file of theirs that is no picture");
     EXPECT_TRUE(fs::is_symlink(data / "persistent"));
+}
+
+// One game per data folder: while one plays, a second on the same folder
+// says so, exits with 3 and touches nothing there.
+TEST_F(DataFolder, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    furrow::DataDir::Set(data);
+    std::string problem;
+    auto first = furrow::DataDirLock::Take(&problem);
+    ASSERT_TRUE(first) << problem;
+    RunResult r = Play("start Gameplay\nwait 1\n");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("another game is playing on the data folder"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "the second game opened no store";
+    first.reset();
+    furrow::DataDir::Set({});
+    r = Play("set tutorial int 12\nstart Gameplay\nwait 1\n");
+    EXPECT_EQ(r.exitCode, 0) << "free again: " << r.output;
+}
+
+// A store that cannot be written (here: a folder where its log goes): the
+// game opens the saved game, plays on from it, and says on screen that
+// progress is not being saved; nothing of the data folder changes.
+TEST_F(DataFolder, AStoreThatCannotBeWrittenPlaysOnFromTheSaveAndSaysSo) {
+    RunResult r = Play("set tutorial int 12\nset money int 123456\nstart Gameplay\nwait 2\n"
+                       "expect shown.SaveNoticeText == 0\npress BtnPause\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_FALSE(fs::exists(data / "prefs.sqlite-wal"));
+    fs::create_directory(data / "prefs.sqlite-wal");
+    const std::string store = Read(data / "prefs.sqlite");
+    const std::string ground = Read(data / "persistent" / "map0_farm0");
+    r = Play("start Gameplay\nwait 2\nexpect money == 123456\nexpect savedonce == 1\n"
+             "expect shown.SaveNoticeText == 1\n"
+             "expect label.SaveNoticeLabel == \"Progress is not being saved: the saved game can be read, not "
+             "written.\"\n"
+             "teleport machine 0 hitch 0\nuntil machine[0].attached == 1 timeout 2\nteleport vehicle 0 field 0\n"
+             "wait 1\npress BtnWork\npress BtnAutoDrive\nuntil field[0].pixels >= 3000 timeout 120\n"
+             "press BtnPause\nexpect shown.SaveNoticeText == 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Read(data / "prefs.sqlite"), store);
+    EXPECT_EQ(Read(data / "persistent" / "map0_farm0"), ground) << "no ground file runs ahead of the store";
+}
+
+// A damaged store comes back from the backup of the last good opening; the
+// damaged file is kept aside and the player told.
+TEST_F(DataFolder, ADamagedStoreComesBackFromItsBackupAndThePlayerIsTold) {
+    ASSERT_EQ(Play("set tutorial int 12\nset money int 777000\nstart Gameplay\nwait 1\npress BtnPause\n").exitCode, 0);
+    ASSERT_EQ(Play("start Gameplay\nwait 1\nexpect money == 777000\n").exitCode, 0);  // a good opening, kept
+    Write(data / "prefs.sqlite", "SQLite format 3" + std::string(5000, '\x11'));
+    RunResult r = Play("start Gameplay\nwait 2\nexpect money == 777000\nexpect shown.SaveNoticeText == 1\n"
+                       "expect label.SaveNoticeLabel == \"The saved game was damaged and has been restored from its "
+                       "backup.\"\nwait 12\nexpect shown.SaveNoticeText == 0\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(data))
+        kept += e.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0 &&
+                Read(e.path()) == "SQLite format 3" + std::string(5000, '\x11');
+    EXPECT_EQ(kept, 1);
 }
