@@ -4,6 +4,8 @@
 // painted since the last save and with every field painted since, and the
 // frames of saves made back to back, whose worst shows any frame that
 // folded the store's log itself. Every game plays in a temporary data folder.
+// Wall time is what the frame waits (the disk included); median_cpu_ms is
+// the main thread's own processor time.
 #include "fieldwork/BasicPainting.h"
 #include "fieldwork/Farm.h"
 #include "fieldwork/Map.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 using namespace furrow;
@@ -25,6 +28,14 @@ using namespace furrow;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time, in milliseconds: what the main thread itself
+// spends, without the time it waits for the disk.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Ctx : ScenarioContext {
     GameHost& h;
@@ -68,7 +79,7 @@ void BM_PauseMenuOpens(benchmark::State& state) {
     Press(ctx, "BtnPause");
     ctx.RunFrames(2);
     Press(ctx, "PauseBtnResume");
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int round = 0;
     for (auto _ : state) {
         ctx.RunFrames(30);
@@ -84,17 +95,22 @@ void BM_PauseMenuOpens(benchmark::State& state) {
         }
         ++round;
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         Press(ctx, "BtnPause");
         KeyStore::Commit();  // the frame's commit after the save
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu.push_back(ThreadCpuMs() - c0);
         state.SetIterationTime(s);
         ms.push_back(s * 1000);
         ctx.RunFrames(2);
         Press(ctx, "PauseBtnResume");
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["worst_cpu_ms"] = cpu.back();
 }
 BENCHMARK(BM_PauseMenuOpens)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -175,6 +175,14 @@ std::shared_ptr<DataDirLock> DataDirLock::Take(std::string* problem) {
     if (auto it = held.find(key); it != held.end())
         if (auto mine = it->second.lock()) return mine;
     int fd = root.OpenDescriptor("furrow.lock", O_RDWR | O_CREAT);
+    // A folder the game may not write to (its save is then read and never
+    // written) is locked all the same: by the lock file read-only where it
+    // is, else by the folder itself.
+    bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = root.OpenDescriptor("furrow.lock", O_RDONLY);
+        if (fd < 0 && errno == ENOENT) fd = ::open(root.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     if (fd < 0) {
         if (problem)
             *problem = "the lock file " + (root.path() / "furrow.lock").string() + " cannot be made: " + std::strerror(errno);
@@ -192,7 +200,7 @@ std::shared_ptr<DataDirLock> DataDirLock::Take(std::string* problem) {
         return nullptr;
     }
     const std::string me = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
+    if (writable && ::ftruncate(fd, 0) == 0) {
         ssize_t w = ::pwrite(fd, me.data(), me.size(), 0);
         (void)w;
     }

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "platform/store/SafeFolder.h"
 
@@ -38,9 +37,11 @@ bool StoreBackups::Rotate(sqlite3* db, const fs::path& file, std::string* proble
         return false;
     }
     // The new copy is made first, under a temporary name: a failure leaves
-    // the three there were.
-    const std::string temp = "." + Numbered(file, 1) + ".tmp-" + std::to_string(::getpid());
+    // the three there were. One name, so that a copy cut short by a crash
+    // goes at the next one (one game plays on a data folder at a time).
+    const std::string temp = "." + Numbered(file, 1) + ".unfinished";
     folder.Remove(temp);
+    folder.RemoveLeftovers();
     const std::string target = folder.Through(temp).string();
     if (target.empty()) {
         if (problem) *problem = folder.path().string() + " is no longer the folder it was";

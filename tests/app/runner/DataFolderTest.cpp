@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -115,6 +116,56 @@ TEST_F(DataFolder, AStoreThatCannotBeWrittenPlaysOnFromTheSaveAndSaysSo) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Read(data / "prefs.sqlite"), store);
     EXPECT_EQ(Read(data / "persistent" / "map0_farm0"), ground) << "no ground file runs ahead of the store";
+}
+
+// Every file below `root` with its bytes (folders as empty entries).
+std::map<std::string, std::string> Contents(const fs::path& root) {
+    std::map<std::string, std::string> all;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        all[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Read(e.path()) : "";
+    return all;
+}
+
+// Every file and folder below `root` (and `root`) writable or not.
+void Writable(const fs::path& root, bool yes) {
+    const auto bits = yes ? fs::perm_options::add : fs::perm_options::remove;
+    const auto w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (auto& e : fs::recursive_directory_iterator(root)) fs::permissions(e.path(), w, bits);
+    fs::permissions(root, w, bits);
+}
+
+// A data folder the game may only read (its modes say so): the game opens
+// the saved game, plays and works on from it, says on screen that progress
+// is not being saved, and changes nothing there.
+TEST_F(DataFolder, AReadOnlyDataFolderPlaysOnFromTheSaveAndSaysSo) {
+    RunResult r = Play("set tutorial int 12\nset money int 654321\nstart Gameplay\nwait 2\npress BtnPause\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::exists(data / "persistent" / "map0_farm0"));
+    ASSERT_TRUE(fs::exists(data / "furrow.lock"));
+    const auto before = Contents(data);
+    Writable(data, false);
+    fs::path file = dir / "s.txt";
+    std::ofstream(file) << "start Gameplay\nwait 2\nexpect money == 654321\nexpect savedonce == 1\n"
+                           "expect shown.SaveNoticeText == 1\n"
+                           "expect label.SaveNoticeLabel == \"Progress is not being saved: the saved game can be read, "
+                           "not written.\"\n"
+                           "teleport machine 0 hitch 0\nuntil machine[0].attached == 1 timeout 2\n"
+                           "teleport vehicle 0 field 0\nwait 1\npress BtnWork\npress BtnAutoDrive\n"
+                           "until field[0].pixels >= 3000 timeout 120\npress BtnPause\nexpect shown.SaveNoticeText == 1\n";
+    r = RunFurrow({"--headless", "--data-dir", data.string(), "--scenario", file.string()}, {}, true);
+    Writable(data, true);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Contents(data), before) << "nothing of the data folder changes";
+
+    // Without its lock file too (a folder copied from elsewhere).
+    Writable(data, true);
+    fs::remove(data / "furrow.lock");
+    const auto bare = Contents(data);
+    Writable(data, false);
+    r = RunFurrow({"--headless", "--data-dir", data.string(), "--scenario", file.string()}, {}, true);
+    Writable(data, true);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Contents(data), bare);
 }
 
 // A damaged store comes back from the backup of the last good opening; the

@@ -1,9 +1,11 @@
 #include "RunFurrow.h"
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 
-RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std::string>& env, bool keepPermissions) {
     int fds[2];
     RunResult r;
     if (pipe(fds) != 0) return r;
@@ -14,6 +16,9 @@ RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std:
         close(fds[0]);
         close(fds[1]);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        // Run as root, the game could write wherever the file modes say no.
+        if (keepPermissions)
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
         std::vector<char*> argv;
         std::string bin = FURROW_BINARY;
         argv.push_back(bin.data());

@@ -9,4 +9,7 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// With keepPermissions the game keeps to the file modes even when the tests
+// run as root (it cannot write to a folder or file that is read-only).
+RunResult RunFurrow(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                    bool keepPermissions = false);

@@ -145,6 +145,27 @@ TEST_F(KeyStoreOpening, EveryGoodOpeningKeepsABackupAndTheLastThreeStay) {
     EXPECT_EQ(names, (std::vector<std::string>{"prefs.sqlite.1", "prefs.sqlite.2", "prefs.sqlite.3"}));
 }
 
+// A game killed while it copied the store into its backups leaves the copy
+// unfinished; the next good opening clears it away with the copies of
+// earlier writes cut short, and keeps the backups as they were.
+TEST_F(KeyStoreOpening, ABackupCopyCutShortByACrashGoesAtTheNextOpening) {
+    Saved(file, 100);
+    ASSERT_TRUE(KeyStore::Open(file));
+    KeyStore::Close();
+    ASSERT_EQ(StoreBackups::List(file).size(), 1u);
+    WriteBytes(tmp / "backups" / ".prefs.sqlite.1.unfinished", "SQLite format 3");
+    WriteBytes(tmp / "backups" / ".prefs.sqlite.1.tmp-aB3xQ9", "half a copy");
+    WriteBytes(tmp / "backups" / "notes.txt", "mine");
+    ASSERT_TRUE(KeyStore::Open(file));
+    KeyStore::Close();
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(tmp / "backups")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "prefs.sqlite.1", "prefs.sqlite.2"}));
+    EXPECT_EQ(MoneyIn(tmp / "backups" / "prefs.sqlite.1"), 100);
+    EXPECT_EQ(MoneyIn(tmp / "backups" / "prefs.sqlite.2"), 100);
+}
+
 TEST_F(KeyStoreOpening, ADamagedStoreComesBackFromItsNewestGoodBackup) {
     Saved(file, 100);
     for (int money : {200, 300}) {
