@@ -2,6 +2,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -14,6 +15,7 @@
 #include "traffic/AI_TrafficHumans.h"
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficPool.h"
+#include <algorithm>
 
 namespace furrow {
 
@@ -21,7 +23,23 @@ FURROW_COMPONENT(AI_Human)
 
 namespace {
 constexpr float kTinyLook = 1e-6f;
+std::vector<AI_Human*> g_walking;
+FURROW_STATIC_RESET([] { g_walking.clear(); })
+} // namespace
+
+const std::vector<AI_Human*>& AI_Human::Walking() { return g_walking; }
+
+void AI_Human::Listed(bool on) {
+    auto it = std::find(g_walking.begin(), g_walking.end(), this);
+    if (on && it == g_walking.end()) {
+        if (g_walking.capacity() == 0) g_walking.reserve(64);
+        g_walking.push_back(this);
+    } else if (!on && it != g_walking.end()) {
+        g_walking.erase(it);
+    }
 }
+
+void AI_Human::OnDisable() { Listed(false); }
 
 void AI_Human::Configure(Config& c) {
     c.Read("speed", speed);
@@ -64,6 +82,7 @@ void AI_Human::Initiate(AI_TrafficHumans* spawner, const Vector3& a, const Vecto
     lastTime = Time::unscaledTime;
     StartWatch();
     go = true;
+    Listed(true);
 }
 
 void AI_Human::Hit(const Vector3& push) {
@@ -89,6 +108,7 @@ void AI_Human::KillMe() {
     }
     if (AI_TrafficHumans* s = trafficScript.get()) s->DecreaseCars();
     go = false;
+    Listed(false);
     SpawnPool* pool = traffic::Pool();
     if (!pool || !pool->Despawn(gameObject())) gameObject()->SetActive(false);
 }
@@ -97,14 +117,13 @@ bool AI_Human::SomeoneAhead() const {
     const Transform* me = transform();
     const Vector3 at = me->position();
     const Vector3 fwd = me->forward();
-    bool seen = false;
-    traffic::ForEachOut<AI_Human>([&](AI_Human& other) {
-        if (seen || &other == this || !other.go || other.hit) return;
-        Vector3 d = other.transform()->position() - at;
+    for (const AI_Human* other : g_walking) {
+        if (other == this || !other->go || other->hit) continue;
+        Vector3 d = other->transform()->position() - at;
         d.y = 0;
-        seen = d.sqrMagnitude() < kSidestepRange * kSidestepRange && Vector3::Dot(d, fwd) > 0;
-    });
-    return seen;
+        if (d.sqrMagnitude() < kSidestepRange * kSidestepRange && Vector3::Dot(d, fwd) > 0) return true;
+    }
+    return false;
 }
 
 void AI_Human::LateUpdate() {

@@ -11,6 +11,7 @@
 #include "traffic/Ragdoll.h"
 #include "traffic/TrafficParticipant.h"
 #include <array>
+#include <vector>
 
 namespace furrow {
 
@@ -49,11 +50,17 @@ public:
     bool Upright() const;
     bool RagdollOn() const { return ragdoll_.on(); }
 
+    // The pedestrians walking now (each frame every one looks for the others
+    // near it: a short list instead of the pool's every copy).
+    static const std::vector<AI_Human*>& Walking();
+
     void Configure(Config& c) override;
     void Awake() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
+    void Listed(bool on);
     // Another live pedestrian within reach in front.
     bool SomeoneAhead() const;
     Ragdoll ragdoll_;

@@ -35,8 +35,8 @@ constexpr const char* kTrain = "train";
 // The walker of a pedestrian crossing.
 constexpr const char* kCrossingWalker = "HumanTrecere";
 
-// Sets an object's tag only when it differs (a tag set every frame would
-// build a string every frame).
+// Sets an object's tag only when it differs, in place (a tag changed while
+// the game runs allocates nothing).
 void Retag(GameObject& go, std::string_view tag);
 
 } // namespace furrow::traffic

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Config.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/path/PathFollower.h"
 #include "platform/physics/BoxCollider.h"
@@ -128,12 +129,15 @@ void TrecerePietoni::LateUpdate() {
     // before the crossing.
     PathFollower* path = path_script.get();
     if (!path || down_) return;
+    // Looked at five times a second while it waits.
+    if (!(held_at_kerb_ || path->waiting()) || Time::time - last_area_check_ < 0.2f) return;
+    last_area_check_ = Time::time;
     if (held_at_kerb_) {
         if (!AreaHasTraffic()) {
             held_at_kerb_ = false;
             path->Resume();
         }
-    } else if (path->waiting() && !onCrossing && AreaHasTraffic()) {
+    } else if (!onCrossing && AreaHasTraffic()) {
         held_at_kerb_ = true;
         path->Pause();
     }

@@ -66,6 +66,7 @@ private:
     Ragdoll ragdoll_;
     bool down_ = false;
     bool held_at_kerb_ = false;
+    float last_area_check_ = -1;
 };
 
 } // namespace furrow

@@ -26,6 +26,19 @@
 
 namespace furrow::test {
 
+// A trigger box on the road's trigger layer, tagged, at `at`.
+inline GameObject* RoadTrigger(const std::string& name, const char* tag, Vector3 at, Vector3 size,
+                               Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetTag(tag);
+    go->SetLayer(22);
+    go->transform()->SetPosition(at);
+    auto* b = go->AddComponent<BoxCollider>();
+    b->SetIsTrigger(true);
+    b->SetSize(size);
+    return go;
+}
+
 class TrafficTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
@@ -82,14 +95,7 @@ protected:
     // A trigger box on the road's trigger layer, tagged, at `at`.
     GameObject* Trigger(const std::string& name, const char* tag, Vector3 at, Vector3 size = {3, 3, 2},
                         Transform* parent = nullptr) {
-        GameObject* go = GameObject::Create(name, parent);
-        go->SetTag(tag);
-        go->SetLayer(22);
-        go->transform()->SetPosition(at);
-        auto* b = go->AddComponent<BoxCollider>();
-        b->SetIsTrigger(true);
-        b->SetSize(size);
-        return go;
+        return RoadTrigger(name, tag, at, size, parent);
     }
     // The camera (the traffic's centre) stands at `at`.
     void CameraAt(Vector3 at) { camera->transform()->SetPosition(at); }

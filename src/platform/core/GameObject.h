@@ -32,6 +32,9 @@ public:
     void SetName(std::string n);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
+    // The same, in place: once the tag has held one as long, no allocation
+    // (a trigger whose tag changes while the game runs).
+    void AssignTag(std::string_view t) { tag_.assign(t.data(), t.size()); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l);
