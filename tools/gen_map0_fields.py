@@ -53,6 +53,10 @@ def r(v):
 
 
 MARKER_LAYER = 12   # the minimap's marker layer
+# The field's ground lies on the map's ground layer, which no cull distance
+# covers: a field is seen as far as the view reaches at every tier (on the
+# roads' layer it went at 100 m on the lowest).
+GROUND_LAYER = 0
 # Looks of a field on the minimap: unploughed, ploughed, sown or sprayed, ready.
 MARKER_LOOKS = ["#9aa35a", "#7a5634", "#5b8f3a", "#e0b640"]
 
@@ -102,7 +106,7 @@ def field_entry(i, x, z, big, price):
         ],
         "children": [
             {"name": "Ground", "position": [r(size / 2), 0.02, r(size / 2)], "scale": [size, 1.0, size],
-             "layer": 11,
+             "layer": GROUND_LAYER,
              "components": [{"type": "MeshRenderer", "mesh": "plane", "receiveShadows": True,
                              "material": {"shader": "FieldGround", "look0": "#8d9a55", "look1": "#6b4a2b",
                                           "look2": "#54402a", "look3": "#9bbf4a", "lookScale": 4}}]},

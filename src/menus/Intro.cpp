@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/render/scene/QualitySettings.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UIEvent.h"
@@ -19,6 +20,8 @@ void Intro::Start() {
     Application::SetNeverSleep(true);
     DeviceCaps device = DeviceInfo::Caps();
     ChooseQuality(device);
+    // The intro's own picture effects follow the tier chosen (or kept).
+    if (int tier = Level::GetDeviceRange(); tier >= -1 && tier <= 3) QualitySettings::SetTier(tier);
     LogDevice(device);
     RecordScreen(device);
     ChooseLanguage(device);

@@ -105,6 +105,8 @@ void MainMenu::Awake() {
 void MainMenu::Start() {
     MenuServices::CallInitiateMainMenu();
     QualitySettings::SetQualityLevel(Level::GetDeviceRange() <= 0 ? 1 : 2, true);
+    // The menu's shadows and picture effects follow the tier, as the game's do.
+    if (int tier = Level::GetDeviceRange(); tier >= -1 && tier <= 3) QualitySettings::SetTier(tier);
     // The render size follows the screen again; the player's window mode stays.
     Screen::SetResolution(Screen::width(), Screen::height(), Screen::fullScreen());
     UpdateGamepadIcon();

@@ -34,16 +34,34 @@ TEST(RenderDevice, SoftwareRenderersAreTheLowestClass) {
     EXPECT_EQ(RenderDevice::GetClass(), RenderDevice::kNone);
 }
 
-// Each tier up draws shadows at least as finely and as far as the one below.
+// Each tier up draws shadows at least as finely and as far as the one below,
+// whatever draws them.
 TEST(ShadowQuality, GrowsWithTheTier) {
-    for (int t = -1; t < 3; ++t) {
-        auto lo = QualitySettings::ShadowsOfTier(t), hi = QualitySettings::ShadowsOfTier(t + 1);
-        SCOPED_TRACE(t);
-        EXPECT_LE(lo.mapSize, hi.mapSize);
-        EXPECT_LE(lo.taps, hi.taps);
-        EXPECT_LE(lo.casterDistance, hi.casterDistance);
-        EXPECT_LE(lo.distance, hi.distance);
-        EXPECT_LE(lo.casterDistance, lo.distance);
-    }
+    for (RenderDevice::Class c : {RenderDevice::kNone, RenderDevice::kSoftware, RenderDevice::kHardware})
+        for (int t = -1; t < 3; ++t) {
+            auto lo = QualitySettings::ShadowsOfTier(t, c), hi = QualitySettings::ShadowsOfTier(t + 1, c);
+            SCOPED_TRACE(testing::Message() << "tier " << t << ", class " << c);
+            EXPECT_LE(lo.mapSize, hi.mapSize);
+            EXPECT_LE(lo.taps, hi.taps);
+            EXPECT_LE(lo.casterDistance, hi.casterDistance);
+            EXPECT_LE(lo.distance, hi.distance);
+            EXPECT_LE(lo.casterDistance, lo.distance);
+        }
     EXPECT_LT(QualitySettings::ShadowsOfTier(2).mapSize, QualitySettings::ShadowsOfTier(3).mapSize);
+}
+
+// At the top tier a graphics processor draws the larger shadow map, a
+// software renderer the smaller one; the renderer the window reports decides.
+TEST(ShadowQuality, TheTopTiersMapByTheRenderer) {
+    EXPECT_EQ(QualitySettings::ShadowsOfTier(3, RenderDevice::kHardware).mapSize, 2048);
+    EXPECT_EQ(QualitySettings::ShadowsOfTier(3, RenderDevice::kSoftware).mapSize, 1024);
+    EXPECT_EQ(QualitySettings::ShadowsOfTier(2, RenderDevice::kHardware).mapSize,
+              QualitySettings::ShadowsOfTier(2, RenderDevice::kSoftware).mapSize);
+    QualitySettings::SetTier(3);
+    RenderDevice::Set("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, 1024);
+    RenderDevice::Set("NVIDIA GeForce GTX 1060/PCIe/SSE2");
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, 2048);
+    RenderDevice::Clear();
+    QualitySettings::Reset();
 }

@@ -5,6 +5,7 @@
 #include "platform/core/ScenarioProbes.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/QualitySettings.h"
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,7 @@ FURROW_COMPONENT(ColorGrading)
 namespace {
 
 template <typename T> T* OnMain() {
+    if (!QualitySettings::pictureEffects()) return nullptr;
     Camera* cam = Camera::main();
     T* e = cam ? cam->GetComponent<T>() : nullptr;
     return e && e->isActiveAndEnabled() ? e : nullptr;
@@ -28,8 +30,10 @@ void ReadEnabled(Component& c, Config& cfg) {
 
 } // namespace
 
-// effects.sunshafts / effects.colorgrading: 1 while the main camera shows it;
-// "effects on|off" switches both on the main camera (to compare pictures).
+// effects.sunshafts / effects.colorgrading: 1 while the main camera shows it
+// (switched on, and the quality tier and renderer draw picture effects);
+// "effects on|off" switches both on the main camera, and "on" draws them
+// whatever the tier and renderer (to compare pictures).
 FURROW_PROBE("effects.sunshafts", [] { return std::optional<ProbeValue>(SunShafts::OnMainCamera() ? 1.0 : 0.0); })
 FURROW_PROBE("effects.colorgrading", [] { return std::optional<ProbeValue>(ColorGrading::OnMainCamera() ? 1.0 : 0.0); })
 
@@ -44,6 +48,7 @@ CommandResult Effects(const ScenarioArgs& a, ScenarioContext&) {
     for (Component* c : {static_cast<Component*>(cam->GetComponent<SunShafts>()),
                          static_cast<Component*>(cam->GetComponent<ColorGrading>())})
         if (c) c->SetEnabled(a[0] == "on");
+    QualitySettings::ForcePictureEffects(a[0] == "on");
     return CommandResult::Success();
 }
 } // namespace

@@ -2,7 +2,9 @@
 // Effects a camera lays over its whole picture, on the component of the
 // camera's object. The window build draws them after the scene (sun shafts
 // first, then the colour grading); without a window they keep their state
-// and nothing is drawn. Disabling the component switches the effect off.
+// and nothing is drawn. Disabling the component switches the effect off; the
+// quality tier and the renderer decide whether any is drawn at all
+// (QualitySettings::pictureEffects).
 //
 // SunShafts: light streaks from the sun through whatever stands in front
 // of it. The bright parts of the picture near the sun (the sky round it) are
@@ -30,7 +32,8 @@ public:
     float length = 0.85f;
     Color tint{1.0f, 0.93f, 0.78f, 1};
 
-    // The enabled effect on the main camera, or null.
+    // The enabled effect on the main camera, or null (also while the quality
+    // draws no picture effects).
     static SunShafts* OnMainCamera();
     void Configure(Config& cfg) override;
 };

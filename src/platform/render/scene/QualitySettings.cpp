@@ -16,10 +16,14 @@ void QualitySettings::SetAntiAliasing(int samples) {
     antiAliasing_ = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
 }
 
-QualitySettings::Shadows QualitySettings::ShadowsOfTier(int tier) {
-    if (tier >= 3) return {1024, 4, 90.0f, 110.0f};
+QualitySettings::Shadows QualitySettings::ShadowsOfTier(int tier, RenderDevice::Class renderer) {
+    if (tier >= 3) return {renderer == RenderDevice::kSoftware ? 1024 : 2048, 4, 90.0f, 110.0f};
     if (tier == 2) return {768, 1, 60.0f, 80.0f};
     return {512, 1, 40.0f, 50.0f};
+}
+
+bool QualitySettings::PictureEffectsAt(int tier, RenderDevice::Class renderer) {
+    return tier >= 2 && renderer != RenderDevice::kSoftware;
 }
 
 QualitySettings::Crops QualitySettings::CropsOfTier(int tier) {
@@ -38,6 +42,7 @@ void QualitySettings::Reset() {
     shadows_ = false;
     shadowDistance_ = 120.0f;
     antiAliasing_ = 0;
+    effectsForced_ = false;
 }
 
 } // namespace furrow

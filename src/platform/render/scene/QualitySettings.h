@@ -2,6 +2,7 @@
 // Graphics quality chosen by the game (the quality tier and the settings
 // keys "shadowshigh", "antialiasing", "gameplayresolution"). The renderer
 // reads these each frame; a new engine resets them.
+#include "platform/render/scene/RenderDevice.h"
 #include <string>
 #include <vector>
 
@@ -24,15 +25,17 @@ public:
     // How the sun's shadows are drawn at a tier: the shadow map's size, the
     // filter's taps per pixel (1: the map's own 2 x 2 comparison, 4: four of
     // those), how far from the camera objects still cast shadows, and the
-    // distance shadows are drawn out to. The lower tiers draw less.
+    // distance shadows are drawn out to. The lower tiers draw less; at the
+    // top tier a software renderer keeps the smaller map (the larger one
+    // costs it a tenth of the frame), a graphics processor draws the larger.
     struct Shadows {
         int mapSize;
         int taps;
         float casterDistance;
         float distance;
     };
-    static Shadows ShadowsOfTier(int tier);
-    static Shadows shadowQuality() { return ShadowsOfTier(tier_); }
+    static Shadows ShadowsOfTier(int tier, RenderDevice::Class renderer = RenderDevice::kNone);
+    static Shadows shadowQuality() { return ShadowsOfTier(tier_, RenderDevice::GetClass()); }
 
     // How far crops are drawn at a tier: in full detail out to `detail`, as
     // low-detail shapes out to `draw`; beyond, the field's ground shows the
@@ -43,6 +46,17 @@ public:
     };
     static Crops CropsOfTier(int tier);
     static Crops crops() { return CropsOfTier(tier_); }
+
+    // Whether the main camera's picture effects (sun shafts, colour grading)
+    // are drawn: at the two upper tiers, unless a software renderer draws the
+    // game (there every full-screen pass costs as much as the scene's ground;
+    // headless, where no renderer is known yet, the tier decides alone).
+    // The effects' own switches (under water, the player's settings) come on
+    // top of this.
+    static bool PictureEffectsAt(int tier, RenderDevice::Class renderer);
+    static bool pictureEffects() { return effectsForced_ || PictureEffectsAt(tier_, RenderDevice::GetClass()); }
+    // Draws them whatever the tier and renderer (to compare pictures).
+    static void ForcePictureEffects(bool on) { effectsForced_ = on; }
 
     // Sun shadows on or off.
     static bool shadows() { return shadows_; }
@@ -64,6 +78,7 @@ private:
     static inline bool shadows_ = false;
     static inline float shadowDistance_ = 120.0f;
     static inline int antiAliasing_ = 0;
+    static inline bool effectsForced_ = false;
 };
 
 } // namespace furrow
