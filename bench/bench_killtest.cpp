@@ -32,7 +32,12 @@ int main(int argc, char** argv) {
               << "openings checked           " << fig.openingsChecked << "\n"
               << "disagreeing openings       " << fig.disagreeing << "\n"
               << "children stuck             " << fig.stuck << "\n"
-              << "final step finished        " << (fig.finished == 1 ? "yes" : "no") << "\n";
+              << "final step finished        " << (fig.finished == 1 ? "yes" : "no") << "\n"
+              << "temporary files left by kills " << fig.leftoversFound << ", still there after the next opening "
+              << fig.leftoversKept << ", after the final quit " << fig.leftoversAtEnd << "\n";
     for (const std::string& p : fig.problems) std::cout << "  " << p << "\n";
-    return fig.disagreeing == 0 && fig.stuck == 0 && fig.finished == 1 ? 0 : 1;
+    return fig.disagreeing == 0 && fig.stuck == 0 && fig.finished == 1 && fig.leftoversKept == 0 &&
+                   fig.leftoversAtEnd == 0
+               ? 0
+               : 1;
 }

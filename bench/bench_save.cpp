@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/store/KeyStore.h"
+#include "platform/store/StoreFiles.h"
 #include "save/Level.h"
 #include "support/FullFarm.h"
 
@@ -79,6 +80,8 @@ void BM_PauseMenuOpens(benchmark::State& state) {
     Press(ctx, "BtnPause");
     ctx.RunFrames(2);
     Press(ctx, "PauseBtnResume");
+    StoreFiles::Flush();
+    const StoreFiles::Totals before = StoreFiles::Done();
     std::vector<double> ms, cpu;
     int round = 0;
     for (auto _ : state) {
@@ -111,6 +114,15 @@ void BM_PauseMenuOpens(benchmark::State& state) {
     state.counters["worst_ms"] = ms.back();
     state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
     state.counters["worst_cpu_ms"] = cpu.back();
+    // What the writer thread did per save: ground files written (each
+    // synced before its rename), batches (each syncs the store's log
+    // first) and folder syncs.
+    StoreFiles::Flush();
+    const StoreFiles::Totals after = StoreFiles::Done();
+    const double saves = static_cast<double>(round);
+    state.counters["files_per_save"] = static_cast<double>(after.written - before.written) / saves;
+    state.counters["batches_per_save"] = static_cast<double>(after.batches - before.batches) / saves;
+    state.counters["folder_syncs_per_save"] = static_cast<double>(after.folderSyncs - before.folderSyncs) / saves;
 }
 BENCHMARK(BM_PauseMenuOpens)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -129,24 +141,40 @@ void BM_FramesOfBackToBackSaves(benchmark::State& state) {
         state.SkipWithError("no gameplay controller or map");
         return;
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpu, waited, wrote;
     int flip = 0;
     for (auto _ : state) {
         ++flip;
         const auto t0 = Clock::now();
+        const double c0 = ThreadCpuMs();
         for (const Ref<Farm>& f : m->map->farms)
             if (Farm* farm = f.get())
                 for (int i = 0; i < farm->gridSize(); ++i)
                     for (int j = 0; j < farm->gridSize(); ++j) Level::SetPlantStatus(farm->farm_id, i, j, 3 + (flip & 1));
         game.host->Frame();
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu.push_back(ThreadCpuMs() - c0);
+        // Changes still queued: the frame left them for a later one while
+        // the folding caught up; else it wrote them all.
+        (KeyStore::PendingCount() > 0 ? waited : wrote).push_back(cpu.back());
         state.SetIterationTime(s);
         ms.push_back(s * 1000);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    for (auto* v : {&waited, &wrote}) std::sort(v->begin(), v->end());
+    state.counters["frames_that_wrote"] = static_cast<double>(wrote.size());
+    if (!wrote.empty()) {
+        state.counters["wrote_median_cpu_ms"] = wrote[wrote.size() / 2];
+        state.counters["wrote_worst_cpu_ms"] = wrote.back();
+    }
+    if (!waited.empty()) state.counters["waited_worst_cpu_ms"] = waited.back();
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["worst_ms"] = ms.back();
+    state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["p99_cpu_ms"] = cpu[cpu.size() * 99 / 100];
+    state.counters["worst_cpu_ms"] = cpu.back();
 }
 BENCHMARK(BM_FramesOfBackToBackSaves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

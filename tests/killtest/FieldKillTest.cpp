@@ -28,12 +28,15 @@ TEST(FieldKill, EveryOpeningAfterAKillFindsTheFieldsInAgreement) {
     EXPECT_EQ(fig.stuck, 0) << problems;
     EXPECT_EQ(fig.finished, 1) << problems;
     EXPECT_EQ(fig.openingsChecked, fig.rounds) << problems;
+    EXPECT_EQ(fig.leftoversKept, 0) << problems;
+    EXPECT_EQ(fig.leftoversAtEnd, 0) << problems;
     // The kills did happen, at both kinds of moment.
     EXPECT_GE(fig.randomKills + fig.completionKills, 30) << problems;
     EXPECT_GE(fig.completionKills, 5) << problems;
     std::cout << "kills: " << fig.randomKills << " at random moments, " << fig.completionKills
               << " at step completions; openings checked: " << fig.openingsChecked
-              << ", disagreeing: " << fig.disagreeing << ", finished: " << fig.finished << "\n";
+              << ", disagreeing: " << fig.disagreeing << ", finished: " << fig.finished
+              << "; temporary files left by kills: " << fig.leftoversFound << ", kept: " << fig.leftoversKept << "\n";
 }
 
 } // namespace

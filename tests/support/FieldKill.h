@@ -16,7 +16,9 @@
 //    back whole (every "killcheck" key of one save holds the same serial);
 //  - every field's status, painted count (in memory and in its key) and
 //    ground picture agree: the count is the number of pixels of the step's
-//    colour, below the completion mark.
+//    colour, below the completion mark;
+//  - the temporary files the kill left (a ground picture or a backup copy
+//    cut short) are gone.
 // A last round opens, checks, and works field 0 until its current step
 // completes: every field can be finished.
 //
@@ -34,6 +36,7 @@
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/KeyStore.h"
+#include "platform/store/SafeFolder.h"
 #include "save/Level.h"
 #include "session/Session.h"
 #include "vehicles/Vehicle.h"
@@ -346,6 +349,9 @@ struct Figures {
     int disagreeing = 0;   // openings whose fields did not agree (or a save came back in part)
     int stuck = 0;         // children that could not work or did not finish
     int finished = 0;      // final rounds that completed a step
+    int leftoversFound = 0;  // temporary files of writes cut short, found after the kills
+    int leftoversKept = 0;   // of those, still there after the next opening
+    int leftoversAtEnd = 0;  // temporary files after the final round's clean quit
     std::vector<std::string> problems;
 };
 
@@ -371,6 +377,22 @@ inline bool ReadUntil(int fd, const std::string& want, int timeoutMs, std::vecto
     }
 }
 
+// The temporary files of writes cut short in the data folder: of a whole
+// file (ground pictures, the store restored from a backup) and of a backup
+// copy of the store.
+inline std::vector<fs::path> Leftovers(const fs::path& data) {
+    std::vector<fs::path> found;
+    for (const fs::path& folder : {data, data / "persistent", data / "backups"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (SafeFolder::IsTemporaryName(name) || (name.front() == '.' && name.ends_with(".unfinished")))
+                found.push_back(it->path());
+        }
+    }
+    return found;
+}
+
 // One round on `data`; the child is killed by the parent (random moment),
 // kills itself (completion) or finishes (final).
 inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& fig, std::mt19937& rng) {
@@ -379,6 +401,9 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
         fig.problems.push_back("no pipe");
         return;
     }
+    // What the last kill left; the opening of this round clears it.
+    const std::vector<fs::path> leftovers = Leftovers(data);
+    fig.leftoversFound += static_cast<int>(leftovers.size());
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -396,6 +421,14 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
     std::string buffer;
     bool opened = ReadUntil(fds[0], "open", 30000, lines, buffer);
     if (opened) {
+        for (const fs::path& p : leftovers) {
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(p, ec))) {
+                ++fig.leftoversKept;
+                fig.problems.push_back("round " + std::to_string(fig.rounds) + ": " + p.string() +
+                                       " is still there after the opening");
+            }
+        }
         ++fig.openingsChecked;
         if (lines.back().rfind("open ok", 0) != 0) {
             ++fig.disagreeing;
@@ -461,6 +494,7 @@ inline Figures Run(const fs::path& data, int kills, std::uint32_t seed) {
         Round(data, m, seed * 7919u + static_cast<std::uint32_t>(k), fig, rng);
     }
     Round(data, Mode::Final, seed * 7919u + static_cast<std::uint32_t>(kills), fig, rng);
+    fig.leftoversAtEnd = static_cast<int>(Leftovers(data).size());
     return fig;
 }
 
