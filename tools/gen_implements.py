@@ -301,13 +301,36 @@ def wood_trailer(name, tid, size, color):
                    mass=3000, pickup=False, axles=[r(l * 0.13), r(-l * 0.13)])
 
 
+# Where a trailer stands to take the grain, outlined on the ground beside
+# the combine: a frame of a grain trailer's size around the spout's column.
+UNLOAD_FRAME = (2.8, 5.6)
+UNLOAD_COLOR = "#f2c230"
+
+
+def unload_marker(lift):
+    """The frame on the ground and a dot under the spout, `lift` below the
+    trigger's centre; flat bars that never stand in the driver's way."""
+    w, l = UNLOAD_FRAME
+    bar = 0.18
+    bars = [cube("Side%s" % s, (r(sx * (w - bar) / 2), 0, 0), (bar, 0.03, l), UNLOAD_COLOR, shadows=False)
+            for s, sx in (("L", -1), ("R", 1))]
+    bars += [cube("End%s" % s, (0, 0, r(sz * (l - bar) / 2)), (w, 0.03, bar), UNLOAD_COLOR, shadows=False)
+             for s, sz in (("F", 1), ("B", -1))]
+    bars.append(cube("Spot", (0, 0, 0), (0.7, 0.03, 0.7), UNLOAD_COLOR, mesh="cylinder", shadows=False))
+    return {"name": "Marker", "active": False, "position": [0, r(-lift), 0], "children": bars}
+
+
 def unload_point():
     # The place beside the combine where a trailer stands to take the grain:
     # a child of the combine's root (the trailer finds the combine as the
-    # trigger's parent). Its marker is the combine's `combine_unload_point`.
+    # trigger's parent), placed by the combine right under its spout. The
+    # trigger is a narrow column there, so that a trailer begins to load only
+    # once its body is under the falling grain (touching a wider box, a
+    # trailer parked beside the combine took grain that fell past it). Its
+    # marker is the combine's `combine_unload_point`, drawn on the ground.
     return {"name": "UnloadPoint", "tag": "point_unload_combine", "position": [-4.5, 1.5, -1.0],
-            "components": [trigger((4.0, 3.0, 6.0))],
-            "children": [cube("Marker", (0, 1.8, 0), (3.6, 0.05, 5.6), "#f2c230", active=False)]}
+            "components": [trigger((0.3, 3.0, 0.3))],
+            "children": [unload_marker(1.5 - 0.1)]}
 
 
 def icon():

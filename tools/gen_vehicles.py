@@ -33,6 +33,7 @@ import math
 import random
 import struct
 
+import vehicle_cabs
 from contentgen import G, mesh_renderer, on_layer, placed, run, shape as part, vec, wheel_collider
 
 
@@ -70,6 +71,10 @@ def lamp(root, path, name, pos, size, kind, double=False):
     glow = {"name": "Flare", "active": False, "scale": [1.6, 1.6, 0.4],
             "components": [mesh_renderer("quad", LAMP_MATERIALS[kind][0], "Vehicles/Materials/flare_" + kind,
                                          shadows=False)]}
+    # The flare (a quad seen from its -z side) faces the way the lamp
+    # shines: forward for the lamps in front, not back at the driver.
+    if pos[2] > 0:
+        glow["rotation"] = [0, 180, 0]
     comp = {"type": "VehicleLight", "matOn": "Vehicles/Materials/lamp_%s_on" % kind,
             "matOff": "Vehicles/Materials/lamp_%s_off" % kind, "has_flares": True,
             "flares": ["%s/%s/%s/Flare" % (root, path, name)]}
@@ -193,6 +198,12 @@ def auger(d):
             {"type": "ParticleSystem", "playOnAwake": False, "startLifetime": 1.0, "startSpeed": 2.5,
              "startSize": 0.18, "endSize": 0.3, "gravityModifier": 1, "emissionRate": 90, "coneAngle": 8,
              "startColor": "#e0bb4f", "maxParticles": 120}])])
+
+
+def auger_spout_x(d):
+    """Where the spout stands out to the left, the auger swung out: the
+    unloading trigger stands right under it."""
+    return -d.track * 0.45 - AUGER_LENGTH * math.sin(math.radians(90.0 - AUGER_RISE))
 
 
 def clip(name, length, curves, wrap="clamp"):
@@ -371,7 +382,7 @@ def build(d):
     cabin_z = {"tractor": -L * 0.5 + 0.55, "combine": L / 2 + 0.4, "truck": L / 2 + 0.6, "pickup": 0.35}[k]
     seat_x = -0.4 if k in ("truck", "pickup") else 0.0
     d.seat = (seat_x, cabin_floor + 0.45, cabin_z - 0.15)
-    eye = (seat_x, cabin_floor + 1.15 if k != "pickup" else cabin_floor + 0.75, cabin_z + 0.1)
+    eye = vehicle_cabs.eye_point(d, seat_x, cabin_floor, cabin_z)
     front_end = {"tractor": L / 2 + 1.05, "combine": L / 2 + 1.7, "truck": L / 2 + 1.6, "pickup": L / 2 + 1.0}[k]
     rear_end = {"tractor": -L / 2 - 0.6, "combine": -L / 2 - 1.5, "truck": -L / 2 - 1.0, "pickup": -L / 2 - 1.0}[k]
     half_w = W / 2 + max(d.rf, d.rr) * 0.4
@@ -433,9 +444,7 @@ def build(d):
         return ["%s/%s/%s" % (root, lamp_path, n) for n in names]
 
     high = ("HighL", "HighR") + (("WorkL", "WorkR") if k in ("tractor", "combine") else ())
-    projector = group("Projector", (0, lamp_y, front_end), rot=(10, 0, 0), components=[
-        {"type": "Light", "lightType": "spot", "range": 15, "spotAngle": 70, "intensity": 1.6,
-         "color": "#fff3d6", "shadows": False}])
+    projector = vehicle_cabs.headlight_beam(lamp_y, front_end)
 
     # Exhaust and dust.
     stack = {"tractor": (0.32, d.rf + 1.95, L * 0.5 - (L * 0.55 + 0.5) / 2 + 1.15),
@@ -463,24 +472,8 @@ def build(d):
         sounds += [sound("HandbrakeOn", "handbrake_on", 0.8), sound("HandbrakeOff", "handbrake_off", 0.8)]
     sound_group = group("Sounds", (0, 1.2, front_z), children=sounds)
 
-    # Cabin: interior mesh, gauges, driver.
-    dash_z = cabin_z + 0.55
-    dash_y = eye[1] - 0.35
-    needle = lambda n, x: group(n, (seat_x + x, dash_y, dash_z - 0.01), children=[
-        part("Pointer", (0, 0.04, 0), (0.012, 0.08, 0.01), "#ff3b30", shadows=False)])
-    dashboard = group("DashBoard", (0, 0, 0), components=[
-        {"type": "DashBoard", "tachoMeterNeedleAngle": 135, "RPMFactor": r(2700.0 / d.max_rpm),
-         "speedoMeterNeedleAngle": 135, "speedoMeterFactor": r(270.0 / (d.init_maxSpeed * 3.6 * 1.2)),
-         "speedoMeterType": 0, "tachoMeterNeedleOnBoard": root + "/DashBoard/Tacho",
-         "speedoMeterNeedleOnBoard": root + "/DashBoard/Speedo"}],
-        children=[needle("Tacho", -0.12), needle("Speedo", 0.12)])
-    interior = group("Interior", active=False, children=[
-        part("Seat", (seat_x, cabin_floor + 0.35, cabin_z - 0.25), (0.5, 0.5, 0.5), "#3b3b3b"),
-        part("Panel", (seat_x, dash_y - 0.05, dash_z + 0.05), (0.7, 0.18, 0.1), "#202020"),
-        part("SteeringWheel", (seat_x, dash_y + 0.05, dash_z - 0.2), (0.38, 0.04, 0.38), "#111111",
-             mesh="torus", rot=(-55, 0, 0)),
-        part("InnerRoof", (0, top - 0.1, cabin_z), (min(W, 1.9) * 0.8, 0.05, 1.3), "#5a5a5a"),
-    ])
+    # Cabin: interior, gauges (tools/vehicle_cabs.py), driver.
+    interior, dashboard = vehicle_cabs.cab(d, root, seat_x, cabin_floor, cabin_z, front_end, lamp_y)
     driver = seated_driver(d)
 
     # Mirrors.
@@ -521,7 +514,7 @@ def build(d):
 
     # Camera mounts.
     mounts = group("CameraMounts", children=[
-        group("Interior", eye),
+        group("Interior", eye, rot=(vehicle_cabs.EYE_PITCH, 0, 0)),
         group("Top", (0, top + 9, rear_end - 7), rot=(45, 0, 0)),
         group("Left", (-half_w - 3.5, top * 0.6, 0), rot=(8, 90, 0)),
         group("Right", (half_w + 3.5, top * 0.6, 0), rot=(8, -90, 0)),
@@ -577,8 +570,7 @@ def build(d):
         vehicle["RearCamCentral"] = root + "/Mirrors/CentralMirror/RearCamCentral"
         vehicle["central_cam_container"] = root + "/Mirrors/CentralMirror"
     if k == "combine":
-        children.append({"prefab": "Vehicles/point_unload_combine",
-                         "position": vec((-W / 2 - 3.3, 1.5, -0.9))})
+        children.append({"prefab": "Vehicles/point_unload_combine", "position": vec((auger_spout_x(d), 1.5, -0.9))})
         children.append(on_layer(auger(d), BODY_LAYER))
         vehicle.update({"combine_capacity": d.capacity, "harvested_plant_type": d.plant_type,
                         "unload_particles": root + "/AugerPivot/GrainStream",
@@ -738,6 +730,7 @@ def materials():
         m["lamp_%s_off" % kind] = {"shader": "Standard", "color": off}
         m["flare_%s" % kind] = {"shader": "Unlit", "color": color, "emission": emission}
     m["icon_vehicle"] = {"shader": "Unlit", "color": "#ffd21a"}
+    m.update(vehicle_cabs.materials())
     return m
 
 

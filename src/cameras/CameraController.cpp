@@ -70,6 +70,12 @@ void CameraController::SetEngineSoundsInterior(bool interior) {
 
 void CameraController::ShowCab(bool inCab) {
     VehicleCameras* vc = veh_cameras.get();
+    if (VehicleCameras* left = cabShown_.get(); left && left != vc) ShowCabOf(left, false);
+    cabShown_ = inCab ? vc : nullptr;
+    ShowCabOf(vc, inCab);
+}
+
+void CameraController::ShowCabOf(VehicleCameras* vc, bool inCab) {
     if (!vc) return;
     if (vc->needs_interior_change) {
         SetLayerRecursively(vc->exteriorMesh.get(), inCab ? kLayerBodyInCab : kLayerBody);
@@ -116,7 +122,7 @@ void CameraController::UpdateTargets() {
             e->distMinLimit = vc->viewMinDistance;
         }
         if (i) i->target = vc->interiorCamera;
-        if (CamFixed* f = cam_fixed.get()) f->target = vc->topCamera;
+        if (CamFixed* f = cam_fixed.get()) f->target = f->level = vc->topCamera;
     }
     if (i) i->ResetTHelper();
     if (e) e->Init();
@@ -165,7 +171,7 @@ void CameraController::InteriorCamera() {
 
 void CameraController::FixedTopCamera() {
     if (CamFixed* f = cam_fixed.get())
-        if (VehicleCameras* vc = veh_cameras.get()) f->target = vc->topCamera;
+        if (VehicleCameras* vc = veh_cameras.get()) f->target = f->level = vc->topCamera;
     EnableOnly(cam_fixed.get());
     ShowCab(false);
     SetNearClip(1);

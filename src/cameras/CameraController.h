@@ -72,12 +72,16 @@ public:
 private:
     void EnableOnly(Behaviour* view);
     Vehicle* ActiveVehicle() const;
-    // Cab view on or off: mesh swap, body layer, driver figure.
+    // Cab view on or off: mesh swap, body layer, driver figure. A vehicle
+    // left while its cab was shown gets its body and driver back.
     void ShowCab(bool inCab);
+    static void ShowCabOf(VehicleCameras* vc, bool inCab);
     void SetNearClip(float n);
     void SetEngineSoundsInterior(bool interior);
     // Mirrors off, unless the HUD shows a mirror mode.
     void MirrorsOffUnlessShown();
+
+    Ref<VehicleCameras> cabShown_;  // the vehicle whose cab is shown, if any
 };
 
 } // namespace furrow

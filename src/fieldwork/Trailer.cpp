@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContentRange.h"
@@ -336,7 +337,9 @@ void Trailer::OnTriggerEnter(Collider& other) {
     if (!SellsWood(id)) return;
     GameObject* go = other.gameObject();
     if (IsGrainTrailer(id) && other.CompareTag("point_unload_combine")) {
-        if (LoadPercent() < 1.0f && !wood_loaded) {
+        // The combine's trigger stands under its spout: the bin must be
+        // there, not only the drawbar.
+        if (LoadPercent() < 1.0f && !wood_loaded && Covers(go->transform()->position())) {
             GameObject* parent = go->parentObject();
             combine = parent ? parent->GetComponent<Vehicle>() : nullptr;
             if (Vehicle* c = combine.get(); c && c->combine_harvest_progress > 0) {
@@ -371,6 +374,14 @@ void Trailer::OnTriggerEnter(Collider& other) {
             if (Session* mg = Session::Current()) mg->ShowPanel(HudPanel::JobDone_WoodHays);
         }
     }
+}
+
+bool Trailer::Covers(const Vector3& world) const {
+    GameObject* body = trailer_collider.get();
+    const BoxCollider* box = body ? body->GetComponent<BoxCollider>() : nullptr;
+    if (!box) return true;  // a machine without a body box: nothing to miss
+    Vector3 p = body->transform()->InverseTransformPoint(world) - box->center();
+    return std::fabs(p.x) <= box->size().x / 2 && std::fabs(p.z) <= box->size().z / 2;
 }
 
 void Trailer::OnTriggerExit(Collider& other) {

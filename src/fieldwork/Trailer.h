@@ -92,6 +92,11 @@ public:
     // Puts a saved load of wood or hay back on (shows its models).
     void LoadCargo(int cargo);
 
+    // True when the point lies straight above or below the machine's body
+    // (the box of `trailer_collider`, seen from above): grain falling from
+    // there lands in a trailer's bin. Without a body box, true.
+    bool Covers(const Vector3& world) const;
+
     // The hitch trigger child, when there is one.
     TrailerAttach* attach() const;
     Rigidbody* body() const;

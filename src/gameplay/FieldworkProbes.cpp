@@ -13,6 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/core/ScenarioProbes.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/scene/ParticleSystem.h"
 #include "platform/render/scene/Texture2D.h"
 #include "platform/store/DataDir.h"
 #include "platform/store/StoreFiles.h"
@@ -71,10 +73,18 @@ float YawTowards(const Vector3& from, const Vector3& to) {
 
 // Where a vehicle must stand (facing yaw) so that what it tows stands at p;
 // the vehicle itself when it tows nothing.
-Vector3 TowingPlace(TeleportTarget& t, const Vector3& p, float yaw) {
+// With `bin`, the middle of the towed machine's body stands at p instead
+// of its root (its hitch).
+Vector3 TowingPlace(TeleportTarget& t, const Vector3& p, float yaw, bool bin = false) {
     if (!t.vehicle || !t.vehicle->trailer) return p;
     Transform* vt = t.vehicle->transform();
-    Vector3 local = vt->InverseTransformPoint(t.vehicle->trailer->transform()->position());
+    Implement* towed = t.vehicle->trailer.get();
+    Vector3 at = towed->transform()->position();
+    if (GameObject* body = bin ? towed->trailer_collider.get() : nullptr) {
+        const BoxCollider* box = body->GetComponent<BoxCollider>();
+        at = body->transform()->TransformPoint(box ? box->center() : Vector3{});
+    }
+    Vector3 local = vt->InverseTransformPoint(at);
     return p - Quaternion::Euler(0, yaw, 0) * local;
 }
 
@@ -193,13 +203,29 @@ FURROW_TELEPORT_FORM("hitch", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
     return CommandResult::Success();
 })
 
-// teleport vehicle I spout C: vehicle I stands so that the trailer it tows is
-// in combine C's unloading trigger.
-FURROW_TELEPORT_WORDS("spout", OneIndex("teleport vehicle I spout C", "vehicle"))
+// teleport vehicle I spout C [RIGHT FORWARD]: vehicle I stands so that the
+// middle of the trailer it tows is right under combine C's spout, in its
+// unloading trigger, or that far from it (metres along the combine's right
+// and forward axes).
+static std::string SpoutWords(bool machine, const ScenarioArgs& rest, int* c = nullptr, float* right = nullptr,
+                              float* forward = nullptr) {
+    static const std::string usage = "teleport vehicle I spout C [RIGHT FORWARD]";
+    int index = 0;
+    if (machine || (rest.size() != 1 && rest.size() != 3) || !ParseIndex(rest[0], index)) return usage;
+    double off[2] = {0, 0};
+    for (size_t k = 1; k < rest.size(); ++k)
+        if (!ScenarioNumber::Parse(rest[k], off[k - 1]) || std::fabs(off[k - 1]) > 1000) return usage;
+    if (c) *c = index;
+    if (right) *right = static_cast<float>(off[0]);
+    if (forward) *forward = static_cast<float>(off[1]);
+    return {};
+}
+FURROW_TELEPORT_WORDS("spout", [](bool machine, const ScenarioArgs& rest) { return SpoutWords(machine, rest); })
 FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, ScenarioContext&) {
     int c = 0;
-    if (!t.vehicle) return CommandResult::Bad("teleport vehicle I spout C");
-    if (rest.size() != 1 || !ParseIndex(rest[0], c)) return CommandResult::Bad("teleport vehicle I spout C");
+    float right = 0, forward = 0;
+    if (!t.vehicle) return CommandResult::Bad("teleport vehicle I spout C [RIGHT FORWARD]");
+    if (std::string why = SpoutWords(false, rest, &c, &right, &forward); !why.empty()) return CommandResult::Bad(why);
     Vehicle* combine = VehicleAt(t.main, c);
     if (!combine) return CommandResult::Fail("teleport: no vehicle " + rest[0]);
     Transform* spout = nullptr;
@@ -208,10 +234,22 @@ FURROW_TELEPORT_FORM("spout", [](TeleportTarget& t, const ScenarioArgs& rest, Sc
     if (!spout) return CommandResult::Fail("teleport: vehicle " + rest[0] + " has no unloading point");
     if (!t.vehicle->trailer) return CommandResult::Fail("teleport: vehicle " + std::to_string(t.index) + " tows nothing");
     float yaw = YawOf(*combine->transform());
-    Vector3 p = spout->position();
-    Vector3 at = TowingPlace(t, p, yaw);
+    Vector3 p = spout->position() + Quaternion::Euler(0, yaw, 0) * Vector3{right, 0, forward};
+    Vector3 at = TowingPlace(t, p, yaw, true);
     TeleportForms::Place(t, {at.x, combine->transform()->position().y, at.z}, yaw);
     return CommandResult::Success();
+})
+
+// machine[I].under_spout: 1 while the grain falling from a combine's spout
+// (straight down from it) meets machine I's body, seen from above.
+FURROW_PROBE_INDEXED("machine[].under_spout", [](int i) -> std::optional<ProbeValue> {
+    Trailer* t = Machine(i);
+    MainGameplay* m = Main();
+    if (!t || !m) return std::nullopt;
+    for (const Ref<Vehicle>& v : m->vehicles)
+        if (const Vehicle* c = v.get(); c && c->unload_particles && t->Covers(c->unload_particles->transform()->position()))
+            return Number(1);
+    return Number(0);
 })
 
 // restart: the game is closed and opened again in the middle of play. The

@@ -13,11 +13,13 @@
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "vehicles/AutoDrive.h"
+#include "vehicles/CabSteeringWheel.h"
 #include "vehicles/MachineAnimations.h"
 #include "platform/render/scene/Camera.h"
 #include "vehicles/Point.h"
 #include "vehicles/ShowerEffect.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleCameras.h"
 #include "vehicles/VehicleController.h"
 #include <cfloat>
 #include <charconv>
@@ -115,6 +117,26 @@ FURROW_PROBE("effects.streaks", []() -> std::optional<ProbeValue> {
     ShowerEffect* fx = cam ? cam->GetComponent<ShowerEffect>() : nullptr;
     if (!fx) return std::nullopt;
     return ProbeValue{fx->PassWeight() > 0 ? 1.0 : 0.0};
+})
+
+// current.cab_wheel: the angle (degrees, right positive) the steering wheel
+// in the driven vehicle's cab was last turned to; it turns while the cab
+// view shows it.
+FURROW_PROBE("current.cab_wheel", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    const CabSteeringWheel* w = v ? v->gameObject()->GetComponentInChildren<CabSteeringWheel>(true) : nullptr;
+    if (!w) return std::nullopt;
+    return ProbeValue{static_cast<double>(w->angle())};
+})
+
+// current.cab: 1 while the vehicle's cab interior is shown (and its body
+// put out of the main camera's sight).
+FURROW_PROBE("current.cab", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    const VehicleCameras* vc = v ? v->GetComponent<VehicleCameras>() : nullptr;
+    const GameObject* inside = vc ? vc->interiorMesh.get() : nullptr;
+    if (!inside) return std::nullopt;
+    return ProbeValue{inside->activeSelf() ? 1.0 : 0.0};
 })
 
 // marker.NAME: 1 while the marker of the service point named NAME shows

@@ -174,3 +174,38 @@ TEST(CameraController, DisableEverythingAndTheDragArea) {
     r.ctl->RestrictPressed(false);
     EXPECT_FALSE(CameraController::restrict_pressed);
 }
+
+// The top view turns with the vehicle's heading but never rolls or pitches
+// with it: on a side slope, nose up or down, the horizon stays level and
+// the camera stands where its mount would on level ground. Another target
+// (the walking driver's eye point) is followed as it is, tilt and all.
+TEST(CameraController, TheTopViewStaysLevelWhateverTheVehicleLeansTo) {
+    struct Pose {
+        float pitch, yaw, roll;
+    };
+    const Pose poses[] = {{0, 0, 0}, {0, 30, 20}, {12, -70, 0}, {-9, 140, -25}, {15, 200, 30}};
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(testing::Message() << "pitch " << p.pitch << " yaw " << p.yaw << " roll " << p.roll);
+        CameraTestRig r(1);
+        r.top->SetLocalEulerAngles({45, 0, 0});
+        r.HandOver();
+        r.vehicleObj->transform()->SetPosition({100, 3, -40});
+        r.vehicleObj->transform()->SetEulerAngles({p.pitch, p.yaw, p.roll});
+        r.ctl->NextCamera();  // cab -> top
+        ASSERT_EQ(r.ctl->curr_cam, 2);
+        r.Tick();
+        const Transform* c = r.cameraObj->transform();
+        Quaternion level = Quaternion::Euler(45, p.yaw, 0);
+        EXPECT_GT(Quaternion::Dot(c->rotation(), level) * Quaternion::Dot(c->rotation(), level), 0.9999f);
+        EXPECT_NEAR(c->right().y, 0, 1e-4) << "the view rolls";
+        Vector3 want = Vector3{100, 3, -40} + Quaternion::Euler(0, p.yaw, 0) * Vector3{0, 30, -5};
+        EXPECT_LT((c->position() - want).magnitude(), 1e-3f);
+    }
+    CameraTestRig r(2);
+    r.HandOver();
+    r.vehicleObj->transform()->SetEulerAngles({5, 30, 20});
+    r.fixed->target = r.eye;  // walking: the driver's eye point
+    r.Tick();
+    EXPECT_GT(Quaternion::Dot(r.cameraObj->transform()->rotation(), r.eye->rotation()), 0.9999f);
+    EXPECT_LT((r.cameraObj->transform()->position() - r.eye->position()).magnitude(), 1e-4f);
+}
