@@ -119,6 +119,13 @@ FURROW_PROBE("effects.streaks", []() -> std::optional<ProbeValue> {
     return ProbeValue{fx->PassWeight() > 0 ? 1.0 : 0.0};
 })
 
+// current.pouring: 1 while grain pours from the combine's spout.
+FURROW_PROBE("current.pouring", []() -> std::optional<ProbeValue> {
+    Vehicle* v = Driven();
+    if (!v || !v->unload_particles) return std::nullopt;
+    return ProbeValue{v->unload_particles->isPlaying() ? 1.0 : 0.0};
+})
+
 // current.cab_wheel: the angle (degrees, right positive) the steering wheel
 // in the driven vehicle's cab was last turned to; it turns while the cab
 // view shows it.

@@ -377,8 +377,21 @@ void Vehicle::AutoDrive() {
 
 void Vehicle::UnloadCombine(bool unload) {
     MachineAnimations::CrossFade(animator_unload_combine, unload ? "unload" : "return", 0.1f);
-    if (unload) P::PlaySystem(unload_particles.get());
-    else P::StopSystem(unload_particles.get());
+    // The grain pours from the spout once the auger has swung out over the
+    // trailer (at once without an auger that swings), not along the way.
+    pourPending_ = unload;
+    if (!unload) P::StopSystem(unload_particles.get());
+    PourWhenOut();
+}
+
+void Vehicle::PourWhenOut() {
+    if (!pourPending_) return;
+    const Animator* a = animator_unload_combine.get();
+    if (a && a->controller() &&
+        (a->currentState() != "unload" || a->IsInTransition() || a->currentNormalizedTime() < 0.98f))
+        return;
+    pourPending_ = false;
+    P::PlaySystem(unload_particles.get());
 }
 
 // ------------------------------------------------------------- frame update
@@ -536,6 +549,7 @@ void Vehicle::WipeInRain() {
 }
 
 void Vehicle::UpdateCombine() {
+    PourWhenOut();
     Session* m = main.get();
     if (GetCombineProgress() >= 1 && combine_capacity > 0) {
         if (working) {

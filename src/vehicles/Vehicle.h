@@ -186,6 +186,8 @@ public:
     void CruiseControl(bool on);
     void AutoDrive();
     void UnloadCombine(bool unload);
+    // The grain stream starts once the unloading auger is out.
+    void PourWhenOut();
     float GetCombineProgress() const;
 
     // ---- Helpers for the roster (engine sounds and wheel physics) ----
@@ -224,6 +226,7 @@ private:
     void LimitTopSpeed();
 
     bool wipeForRain_ = false;  // rain fell on the running machine last frame
+    bool pourPending_ = false;  // unloading: the grain pours once the auger is out
 
     VehicleLights lights_{*this};
     VehicleContacts contacts_{*this};

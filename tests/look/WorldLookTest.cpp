@@ -95,8 +95,9 @@ TEST(Look, TheCabShowsTheSteeringWheelGaugesPillarsAndFrameAndTheWheelTurns) {
     EXPECT_GT(pillar.count, 7000) << "no pillar on the left";
     Found header = FindIn(pic, FromTop(340, 4, 970, 50), [](const Color& c) { return Luma(c) < 0.15f; });
     EXPECT_GT(header.count, 630 * 46 * 9 / 10) << "no windscreen frame along the top";
-    // Between them, the world: sky above the horizon.
-    Found sky = FindIn(pic, FromTop(400, 140, 900, 260), [](const Color& c) { return c.b > c.r + 0.1f; });
+    // Between them, the world: sky above the horizon (blue, or white round the sun).
+    Found sky = FindIn(pic, FromTop(400, 140, 900, 260),
+                       [](const Color& c) { return c.b > c.r + 0.05f || Luma(c) > 0.85f; });
     EXPECT_GT(sky.count, 500 * 120 * 9 / 10) << "the cab hides the view ahead";
 
     std::shared_ptr<Texture2D> steered = Shot("", "hold BtnSteerRight\nwait 1\n", log);

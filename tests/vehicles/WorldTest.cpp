@@ -564,13 +564,25 @@ TEST_F(World, UnloadMarkerShowsWhileTheDrivenTractorPullsAGrainTrailer) {
     EXPECT_FALSE(marker->activeSelf());
 }
 
+// The grain pours once the auger has swung out over the trailer, not on the
+// way out; unloading called off before then pours nothing.
 TEST_F(World, CombineUnloadsWithItsStream) {
     Vehicle* c = Spawn("combina1", {60, 0.05f, 0});
     Tick();
     c->UnloadCombine(true);
+    EXPECT_FALSE(c->unload_particles->isPlaying()) << "the auger is still folded";
+    TickSeconds(1);
+    EXPECT_FALSE(c->unload_particles->isPlaying()) << "the auger is still swinging out";
+    TickSeconds(1.3f);
     EXPECT_TRUE(c->unload_particles->isPlaying());
     c->UnloadCombine(false);
     EXPECT_FALSE(c->unload_particles->isPlaying());
+    TickSeconds(3);
+    c->UnloadCombine(true);
+    TickSeconds(0.5f);
+    c->UnloadCombine(false);
+    TickSeconds(3);
+    EXPECT_FALSE(c->unload_particles->isPlaying()) << "called off on the way out";
 }
 
 TEST_F(World, DetachingWhileTheDustPlaysClearsIt) {

@@ -48,7 +48,7 @@ public:
                            const std::string& file, int depth) {
         std::string here = file + ": object '" + path + "'";
         if (!e.is_object()) { Fail(here + ": an object entry must be a JSON object"); return nullptr; }
-        static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+        static const char* kKeys[] = {"name", "tag", "layer", "active", "static", "position", "rotation", "scale",
                                       "components", "children", "prefab", "comment"};
         for (auto it = e.begin(); it != e.end(); ++it) {
             bool known = false;
@@ -139,6 +139,11 @@ public:
         if (e.contains("active")) {
             if (e["active"].is_boolean()) go->SetActive(e["active"].get<bool>());
             else Fail(here + ": 'active' must be true or false");
+        }
+        // Scenery that never moves: the renderer's culling places it once.
+        if (e.contains("static")) {
+            if (e["static"].is_boolean()) go->SetStatic(e["static"].get<bool>());
+            else Fail(here + ": 'static' must be true or false");
         }
         Vector3 v;
         if (vec("position", v)) go->transform()->SetLocalPosition(v);

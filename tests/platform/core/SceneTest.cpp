@@ -68,6 +68,8 @@ TEST_F(Scenes, LoadBuildsObjectsComponentsFieldsAndReferences) {
     EXPECT_EQ(p->peer.get(), GameObject::Find("Other")->GetComponent<TestProbe>());
     ASSERT_EQ(p->points.size(), 2u);
     EXPECT_EQ(p->points[0]->name(), "Arm");
+    EXPECT_TRUE(p->points[0]->isStatic()) << "scenery marked static";
+    EXPECT_FALSE(root->isStatic());
     EXPECT_NEAR(p->tint.g, 128 / 255.0f, 1e-6);
     EXPECT_EQ(p->offset, Vector3(0, 1, 0));
     // The nested prefab resolves its own references and takes the scene's name and position.
@@ -166,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Values, BadScenes, ::testing::Values(
     BadCase{"PositionBeyondAFloat", {"PositionBeyondAFloat.json", "object 'A'", "'position' must be [x, y, z]"}},
     BadCase{"LayerBeyondAnInt", {"LayerBeyondAnInt.json", "'layer' must be an integer 0 to 31"}},
     BadCase{"LayerBeyondAnInt64", {"LayerBeyondAnInt64.json", "'layer' must be an integer 0 to 31"}},
+    BadCase{"StaticNotABool", {"StaticNotABool.json", "object 'A'", "'static' must be true or false"}},
     BadCase{"NameNotAText", {"NameNotAText.json", "object 'A/?'", "'name' must be a string"}},
     BadCase{"RootNameNotAText", {"RootNameNotAText.json", "object '?'", "'name' must be a string"}},
     BadCase{"PrefabNameNotAText", {"PrefabNameNotAText.json", "object 'A'", "Prefabs/unnamed", "with a \"name\""}},
