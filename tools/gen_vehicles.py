@@ -174,7 +174,9 @@ def wipers(d):
 WIPER_PARKED, WIPER_SWEPT = 82, -8
 
 
-AUGER_LENGTH = 3.4
+# The auger reaches out past the end of the widest header (12 m), so that a
+# tractor pulling its trailer under the spout drives alongside clear of it.
+AUGER_LENGTH = 6.5
 AUGER_RISE = 10.0   # degrees above level
 AUGER_SWING = 2.0   # seconds to swing out or back
 

@@ -339,7 +339,10 @@ void Trailer::OnTriggerEnter(Collider& other) {
     if (IsGrainTrailer(id) && other.CompareTag("point_unload_combine")) {
         // The combine's trigger stands under its spout: the bin must be
         // there, not only the drawbar.
-        if (LoadPercent() < 1.0f && !wood_loaded && Covers(go->transform()->position())) {
+        // (It touches the bin as soon as its edge does: that far out.)
+        const BoxCollider* column = go->GetComponent<BoxCollider>();
+        const float reach = column ? std::max(column->size().x, column->size().z) * 0.5f : 0.0f;
+        if (LoadPercent() < 1.0f && !wood_loaded && Covers(go->transform()->position(), reach)) {
             GameObject* parent = go->parentObject();
             combine = parent ? parent->GetComponent<Vehicle>() : nullptr;
             if (Vehicle* c = combine.get(); c && c->combine_harvest_progress > 0) {
@@ -376,12 +379,12 @@ void Trailer::OnTriggerEnter(Collider& other) {
     }
 }
 
-bool Trailer::Covers(const Vector3& world) const {
+bool Trailer::Covers(const Vector3& world, float margin) const {
     GameObject* body = trailer_collider.get();
     const BoxCollider* box = body ? body->GetComponent<BoxCollider>() : nullptr;
     if (!box) return true;  // a machine without a body box: nothing to miss
     Vector3 p = body->transform()->InverseTransformPoint(world) - box->center();
-    return std::fabs(p.x) <= box->size().x / 2 && std::fabs(p.z) <= box->size().z / 2;
+    return std::fabs(p.x) <= box->size().x / 2 + margin && std::fabs(p.z) <= box->size().z / 2 + margin;
 }
 
 void Trailer::OnTriggerExit(Collider& other) {

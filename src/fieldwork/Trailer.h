@@ -94,8 +94,9 @@ public:
 
     // True when the point lies straight above or below the machine's body
     // (the box of `trailer_collider`, seen from above): grain falling from
-    // there lands in a trailer's bin. Without a body box, true.
-    bool Covers(const Vector3& world) const;
+    // there lands in a trailer's bin (or up to `margin` beyond its edge).
+    // Without a body box, true.
+    bool Covers(const Vector3& world, float margin = 0) const;
 
     // The hitch trigger child, when there is one.
     TrailerAttach* attach() const;

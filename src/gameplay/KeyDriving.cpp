@@ -24,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ScenarioCommands.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/UIButton.h"
 #include "platform/vehiclephysics/Drivetrain.h"
 #include "vehicles/Vehicle.h"
@@ -141,6 +142,15 @@ std::optional<Vector3> TargetOf(const DriveOrder& o, MainGameplay& m) {
     return t->position() + t->forward() * o.ahead + t->right() * o.right;
 }
 
+// The middle of a machine: of its body (the bin of a trailer, well behind
+// the hitch its root stands at), else its root.
+Vector3 MachineMiddle(const Implement& i) {
+    if (const GameObject* body = i.trailer_collider.get())
+        if (const BoxCollider* box = body->GetComponent<BoxCollider>())
+            return body->transform()->TransformPoint(box->center());
+    return i.transform()->position();
+}
+
 // The point of the vehicle measured to the target.
 Vector3 MeasuredPoint(const DriveOrder& o, Vehicle& v) {
     if (o.by == DriveOrder::By::Hitch) {
@@ -148,7 +158,7 @@ Vector3 MeasuredPoint(const DriveOrder& o, Vehicle& v) {
         if (Transform* h = v.vehicle_attach.get()) return h->position();
     }
     if (o.by == DriveOrder::By::Trailer)
-        if (Implement* i = v.trailer.get()) return i->transform()->position();
+        if (Implement* i = v.trailer.get()) return MachineMiddle(*i);
     return v.transform()->position();
 }
 
@@ -200,10 +210,10 @@ CommandResult Drive(const ScenarioArgs& args, ScenarioContext& ctx) {
     if (o.by == DriveOrder::By::Trailer && !o.back)
         if (Implement* tr = v->trailer.get())
             if (std::optional<Vector3> t0 = TargetOf(o, *m)) {
-                Vector3 d = *t0 - tr->transform()->position();
+                Vector3 d = *t0 - MachineMiddle(*tr);
                 d.y = 0;
                 const float len = d.magnitude();
-                const float tow = Vector3::Distance(v->transform()->position(), tr->transform()->position());
+                const float tow = Vector3::Distance(v->transform()->position(), MachineMiddle(*tr));
                 if (len > 0.01f) towAim = d * (tow / len);
             }
     Keys keys;

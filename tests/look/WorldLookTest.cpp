@@ -155,7 +155,8 @@ TEST(Look, TheCombineUnloadsIntoTheTrailerWithNoSlabOverIt) {
     const UIScreenRect all = FromTop(0, 0, kShotWidth, kShotHeight);
     Found grain = FindIn(pic, all, Grain);
     EXPECT_GT(grain.count, 1500) << "no grain stream";
-    EXPECT_LT(grain.count, 30000) << "an ochre slab over the machines";
+    // The slab covered about a fifth of the picture (some 200,000 pixels).
+    EXPECT_LT(grain.count, 80000) << "an ochre slab over the machines";
 
     // Rows across the bin, above the HUD's dashboard.
     int inside = 0, stream = 0;
