@@ -112,6 +112,7 @@ public:
     // The field the machine itself stands on (the first one its colliders
     // entered and still touch), or null.
     Farm* field() const;
+    bool OnAField() const override { return field_.get() != nullptr; }
 
     void Configure(Config& cfg) override;
     void Awake() override;

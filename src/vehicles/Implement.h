@@ -40,6 +40,9 @@ public:
     virtual void StopAction() {}
     // Lets go of the vehicle.
     virtual void Detach() = 0;
+    // True while the machine itself stands on a field (it then says which
+    // field its vehicle works on).
+    virtual bool OnAField() const { return false; }
 };
 
 } // namespace furrow

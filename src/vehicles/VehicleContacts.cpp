@@ -64,6 +64,9 @@ void VehicleContacts::TriggerEnter(Collider& other) {
         if (v_.working && t) return;
         WorkField* f = other.GetComponent<WorkField>();
         if (!f) f = other.GetComponentInParent<WorkField>();
+        // Nor a combine's while its header stands on a field: its unloading
+        // point, out past the header, brushes the next field on a headland.
+        if (t && t->isHeader && t->OnAField() && f != v_.current_farm.get()) return;
         v_.current_farm = f;
         if (f && Level::GetOwnedFarm(f->farm_id) != 1) Events<FieldOffered>::Raise({&v_, f->farm_id, f->farm_price});
         Tutorial::Advance(v_.main.get(), TutorialEvent::FieldEntered);
