@@ -1,8 +1,11 @@
 // The road traffic's cost at quality tier 3, headless: one whole engine
 // frame of the opened gameplay scene (physics included) with the full load
-// of 15 cars, 5 bikes and 15 pedestrians round the camera, the same frame
-// with the traffic off, and the spawners' periodic pass on its own: over a
-// list with no spot in its ring, and with spots to fill (a spawn included).
+// of 15 cars, 5 bikes and 15 pedestrians round the camera, the same in the
+// village with every regulator at work (its traffic lights, the give-way,
+// the pedestrian crossing's walker, the tram on its loop and a train through
+// the level crossing all the while), the same frame with the traffic off,
+// and the spawners' periodic pass on its own: over a list with no spot in
+// its ring, and with spots to fill (a spawn included).
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -12,8 +15,13 @@
 #include "traffic/AI_Traffic.h"
 #include "traffic/AI_TrafficBikes.h"
 #include "traffic/AI_TrafficHumans.h"
+#include "traffic/CaleFerata.h"
+#include "traffic/Semafor.h"
+#include "traffic/Tram.h"
 #include "vehicles/Vehicle.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 using namespace furrow;
@@ -50,9 +58,10 @@ struct Game {
         return true;
     }
     void Put(Vector3 at) { driven->transform()->SetPosition(at); }
-    // Frames until the whole tier-3 population lives (or two minutes).
-    bool Fill() {
-        Put({-80, 25, 330});
+    // Frames until the whole tier-3 population lives round `at` (or two
+    // minutes).
+    bool Fill(Vector3 at = {-80, 25, 330}) {
+        Put(at);
         for (int i = 0; i < 60 * 120; ++i) {
             engine->Tick(kDt);
             if (cars->totalCars == cars->maxCars && bikes->totalBikes == bikes->maxBikes &&
@@ -75,6 +84,45 @@ void BM_FrameTier3FullTraffic(benchmark::State& state) {
     state.counters["humans"] = g.humans->totalHumans;
 }
 BENCHMARK(BM_FrameTier3FullTraffic)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+template <class T>
+T* Named(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The camera over the village junction: the full load among the lights, the
+// give-way, the pedestrian crossing and the tram, a train called whenever
+// none is running.
+void BM_FrameTier3VillageRegulators(benchmark::State& state) {
+    Game g;
+    if (!g.Open() || !g.Fill({-300, 25, 235})) {
+        state.SkipWithError("the game did not open, or the traffic never reached its limits");
+        return;
+    }
+    auto* lights = Named<Semafor>("Village");
+    auto* crossing = Named<CaleFerata>("Crossing0");
+    auto* tram = Named<Tram>("Tram");
+    if (!lights || !crossing || !tram || !lights->isActiveAndEnabled() || !tram->isActiveAndEnabled()) {
+        state.SkipWithError("a regulator is missing from the map");
+        return;
+    }
+    const int trains = crossing->TrainsPassed(), laps = tram->Laps();
+    double slowest = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!crossing->already_done) crossing->Initiate();
+        g.engine->Tick(kDt);
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["slowest_us"] = slowest;
+    state.counters["cars"] = g.cars->totalCars;
+    state.counters["bikes"] = g.bikes->totalBikes;
+    state.counters["humans"] = g.humans->totalHumans;
+    state.counters["trains"] = crossing->TrainsPassed() - trains;
+    state.counters["tram_laps"] = tram->Laps() - laps;
+}
+BENCHMARK(BM_FrameTier3VillageRegulators)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 void BM_FrameTier3NoTraffic(benchmark::State& state) {
     Game g;

@@ -25,9 +25,15 @@
 #include "traffic/AI_Traffic.h"
 #include "traffic/AI_TrafficBikes.h"
 #include "traffic/AI_TrafficHumans.h"
+#include "traffic/CaleFerata.h"
+#include "traffic/CedeazaTrecerea.h"
+#include "traffic/Semafor.h"
+#include "traffic/Tram.h"
+#include "traffic/TrecerePietoni.h"
 #include "traffic/TrafficParticipant.h"
 #include "traffic/TrafficPool.h"
 #include "vehicles/Vehicle.h"
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -64,7 +70,62 @@ long ResidentKiB() {
 
 struct Census {
     int cars = 0, bikes = 0, humans = 0, out = 0, misses = 0, stuck = 0, beyond = 0;
+    float longestStand = 0;  // seconds, held or not
     int total() const { return cars + bikes + humans; }
+};
+
+// A participant held this long is held for good: the longest a light, the
+// level crossing or the give-way should keep one is well under it.
+constexpr float kHeldTooLong = 180;
+
+template <class T>
+T* Named(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The map's regulators and what the program watches of them over a minute.
+struct Regulators {
+    Semafor* village = Named<Semafor>("Village");
+    Semafor* tramLights = Named<Semafor>("TramCrossing");
+    CedeazaTrecerea* giveWay = Named<CedeazaTrecerea>("GiveWay0");
+    TrecerePietoni* walker = Named<TrecerePietoni>("PedestrianCrossing");
+    CaleFerata* crossing = Named<CaleFerata>("Crossing0");
+    Tram* tram = Named<Tram>("Tram");
+    bool found() const { return village && tramLights && giveWay && walker && crossing && tram; }
+
+    // Counted over the current minute.
+    int lightTurns = 0, giveWayBusy = 0;
+    float walked = 0;
+    int lastVillage = -1, lastTram = -1;
+    bool lastBusy = false;
+    Vector3 lastWalker{};
+
+    Vector3 WalkerAt() const {
+        GameObject* h = walker->human.get();
+        return h ? h->transform()->position() : Vector3{};
+    }
+    void Start() {
+        lastVillage = village->semOn;
+        lastTram = tramLights->semOn;
+        lastWalker = WalkerAt();
+    }
+    // Each frame.
+    void Look() {
+        if (village->semOn != lastVillage) ++lightTurns;
+        if (tramLights->semOn != lastTram) ++lightTurns;
+        lastVillage = village->semOn;
+        lastTram = tramLights->semOn;
+        if (giveWay->isBusy && !lastBusy) ++giveWayBusy;
+        lastBusy = giveWay->isBusy;
+        Vector3 at = WalkerAt();
+        walked += Vector3::Distance(at, lastWalker);
+        lastWalker = at;
+    }
+    void NewMinute() {
+        lightTurns = giveWayBusy = 0;
+        walked = 0;
+    }
 };
 
 Census Count() {
@@ -82,8 +143,9 @@ Census Count() {
     const float now = Time::time;
     traffic::ForEachOut<TrafficParticipant>([&](TrafficParticipant& p) {
         if (!p.go) return;
-        if (p.StillFor(now) > 60) ++c.stuck;
+        if (p.StillFor(now) > 60 || p.StandingFor(now) > kHeldTooLong) ++c.stuck;
         if (p.BeyondFor(now) > 3.05f) ++c.beyond;
+        c.longestStand = std::max(c.longestStand, p.StandingFor(now));
     });
     return c;
 }
@@ -114,6 +176,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Regulators regs;
+    if (!regs.found()) {
+        std::fprintf(stderr, "a regulator is missing from the map\n");
+        return 2;
+    }
+    regs.Start();
     if (Rigidbody* rb = driven->GetComponent<Rigidbody>()) rb->SetIsKinematic(true);
     size_t leg = 0;
     float along = 0;
@@ -121,7 +189,11 @@ int main(int argc, char** argv) {
     int failures = 0;
     long rss10 = -1, rssMax = 0;
     auto wall0 = std::chrono::steady_clock::now();
-    std::printf("minute cars bikes humans out collisions stuck beyond misses rss_MiB wall_s\n");
+    std::printf("minute cars bikes humans out collisions stuck beyond misses longest_stand_s light_turns "
+                "giveway_busy walker_m tram_laps trains train_touches tram_touches rss_MiB wall_s\n");
+    int trainsAt5MinutesAgo[5] = {0, 0, 0, 0, 0};
+    int lapsAt5MinutesAgo[5] = {0, 0, 0, 0, 0};
+    float longestStand = 0;
     for (int minute = 1; minute <= minutes; ++minute) {
         auto w0 = std::chrono::steady_clock::now();
         for (int f = 0; f < 3600; ++f) {
@@ -142,6 +214,7 @@ int main(int argc, char** argv) {
                 driven->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(d));
             }
             engine.Tick(kDt);
+            regs.Look();
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         Census c = Count();
@@ -149,17 +222,33 @@ int main(int argc, char** argv) {
         long rss = ResidentKiB();
         if (minute == 10) rss10 = rss;
         if (minute > 10) rssMax = std::max(rssMax, rss);
-        bool bad = c.total() != c.out || touches != 0 || c.stuck != 0 || c.beyond != 0 || c.misses != 0;
+        const int trains = regs.crossing->TrainsPassed(), laps = regs.tram->Laps();
+        const int trainTouches = TrafficParticipant::TrainTouches(), tramTouches = regs.tram->Touches();
+        // Still at work: the lights turned, the walker walked; after five
+        // minutes a train and a lap within the last five.
+        const int slot = minute % 5;
+        bool idle = regs.lightTurns == 0 || regs.walked < 1 ||
+                    (minute > 5 && (trains == trainsAt5MinutesAgo[slot] || laps == lapsAt5MinutesAgo[slot]));
+        trainsAt5MinutesAgo[slot] = trains;
+        lapsAt5MinutesAgo[slot] = laps;
+        longestStand = std::max(longestStand, c.longestStand);
+        bool bad = c.total() != c.out || touches != 0 || c.stuck != 0 || c.beyond != 0 || c.misses != 0 ||
+                   trainTouches != 0 || tramTouches != 0 || regs.tram->Straying() > 0.5f || idle;
         if (bad) ++failures;
-        std::printf("%6d %4d %5d %6d %3d %10d %5d %6d %6d %7.1f %6.2f%s\n", minute, c.cars, c.bikes, c.humans, c.out,
-                    touches, c.stuck, c.beyond, c.misses, rss / 1024.0, wall, bad ? "  <- FAIL" : "");
+        std::printf("%6d %4d %5d %6d %3d %10d %5d %6d %6d %15.1f %11d %12d %8.0f %9d %6d %13d %12d %7.1f %6.2f%s\n",
+                    minute, c.cars, c.bikes, c.humans, c.out, touches, c.stuck, c.beyond, c.misses, c.longestStand,
+                    regs.lightTurns, regs.giveWayBusy, regs.walked, laps, trains, trainTouches, tramTouches,
+                    rss / 1024.0, wall, bad ? "  <- FAIL" : "");
+        regs.NewMinute();
         std::fflush(stdout);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     long growth = rss10 >= 0 && rssMax > 0 ? rssMax - rss10 : 0;
     std::printf("summary: %d game minutes in %.0f s of wall time (%.2f ms a frame); failed minutes %d; "
-                "memory after minute 10: %.1f MiB, at most %.1f MiB later (+%ld KiB)\n",
-                minutes, wall, wall * 1000.0 / (minutes * 3600.0), failures, rss10 / 1024.0, rssMax / 1024.0, growth);
+                "memory after minute 10: %.1f MiB, at most %.1f MiB later (+%ld KiB); %d trains, %d tram laps, "
+                "longest stand %.0f s\n",
+                minutes, wall, wall * 1000.0 / (minutes * 3600.0), failures, rss10 / 1024.0, rssMax / 1024.0, growth,
+                regs.crossing->TrainsPassed(), regs.tram->Laps(), longestStand);
     bool memoryGrew = minutes > 20 && growth > 2048;
     if (memoryGrew) std::printf("memory grew by more than 2 MiB after minute 10\n");
     return failures == 0 && !memoryGrew ? 0 : 1;

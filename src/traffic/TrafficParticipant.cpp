@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "traffic/TrafficTags.h"
 #include <functional>
 #include <vector>
 
@@ -13,9 +14,11 @@ namespace furrow {
 
 namespace {
 int g_collisions = 0;
+int g_train_touches = 0;
 long g_lives = 0;
 FURROW_STATIC_RESET([] {
     g_collisions = 0;
+    g_train_touches = 0;
     g_lives = 0;
 })
 
@@ -24,11 +27,13 @@ constexpr float kMoved = 0.5f;
 } // namespace
 
 int TrafficParticipant::Collisions() { return g_collisions; }
+int TrafficParticipant::TrainTouches() { return g_train_touches; }
 
 void TrafficParticipant::OnCollisionEnter(const Collision& c) {
     if (!go || !c.collider) return;
     Rigidbody* rb = Rigidbody::AttachedTo(*c.collider);
     GameObject* o = rb ? rb->gameObject() : c.collider->gameObject();
+    if (o && o->CompareTag(traffic::kTrain)) ++g_train_touches;
     auto* other = o ? o->GetComponent<TrafficParticipant>() : nullptr;
     // Both sides hear the touch: one of them (the lower address) counts it.
     if (other && other != this && other->go && std::less<const void*>()(this, other)) ++g_collisions;
@@ -56,8 +61,8 @@ float TrafficParticipant::DistanceToPlayer() const {
 void TrafficParticipant::StartWatch() {
     serial_ = ++g_lives;
     beyond_since_ = -1;
-    still_since_ = Time::time;
-    still_at_ = transform()->position();
+    still_since_ = standing_since_ = Time::time;
+    still_at_ = standing_at_ = transform()->position();
 }
 
 void TrafficParticipant::Watch() {
@@ -72,6 +77,10 @@ void TrafficParticipant::Watch() {
     if (Held() || Vector3::Distance(at, still_at_) > kMoved) {
         still_at_ = at;
         still_since_ = now;
+    }
+    if (Vector3::Distance(at, standing_at_) > kMoved) {
+        standing_at_ = at;
+        standing_since_ = now;
     }
 }
 

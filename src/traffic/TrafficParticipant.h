@@ -29,8 +29,12 @@ public:
     // (0 while within); seconds it has not moved while nothing held it.
     float BeyondFor(float now) const { return beyond_since_ < 0 ? 0 : now - beyond_since_; }
     float StillFor(float now) const { return now - still_since_; }
+    // Seconds it has not moved, held or not (the longest a regulator kept it).
+    float StandingFor(float now) const { return now - standing_since_; }
     // Touches between two participants since the engine started.
     static int Collisions();
+    // Touches of a participant with a train since the engine started.
+    static int TrainTouches();
     // The solid collider of its body (found once), or null.
     const Collider* Body() const;
     // When this life began, in the order of all lives (the probes list the
@@ -53,6 +57,8 @@ private:
     float beyond_since_ = -1;
     float still_since_ = 0;
     Vector3 still_at_{};
+    float standing_since_ = 0;
+    Vector3 standing_at_{};
 };
 
 } // namespace furrow

@@ -13,6 +13,7 @@
 #include "traffic/TrafficLayers.h"
 #include "traffic/TrafficParticipant.h"
 #include "traffic/TrafficPool.h"
+#include "traffic/TrafficTags.h"
 #include "traffic/Waypoint.h"
 #include <algorithm>
 
@@ -46,8 +47,15 @@ bool TrafficSpawner::CheckSomethingNear(const Waypoint& w, bool highway) {
                                            QueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i) {
         const Collider* c = near_[static_cast<size_t>(i)];
-        if (c->CompareTag(traffic::kTrafficTag) || c->CompareTag(traffic::kPlayerCarTag)) return true;
+        if (c->CompareTag(traffic::kTrafficTag) || c->CompareTag(traffic::kPlayerCarTag) || c->CompareTag(traffic::kTrain))
+            return true;
     }
+    // Nor near a level crossing while it is shut: a car put between its stop
+    // line and the rails would drive on into the train.
+    n = Physics::OverlapSphereNonAlloc(w.transform()->position(), highway ? 30.0f : 15.0f, near_,
+                                       1 << traffic::kRoadTriggerLayer, QueryTriggerInteraction::Collide);
+    for (int i = 0; i < n; ++i)
+        if (near_[static_cast<size_t>(i)]->CompareTag(traffic::kCrossingStop)) return true;
     return false;
 }
 

@@ -84,8 +84,9 @@ TEST_F(TrafficTest, DirectionCoin) {
     EXPECT_FALSE(s->DirectionCoin(*end)) << "no successor";
 }
 
-// Clearance: a traffic body (or the player's vehicle) within 15 m of the
-// spot, 30 m at a highway start, makes it occupied; other things do not.
+// Clearance: a traffic body (or the player's vehicle, or a train) within
+// 15 m of the spot, 30 m at a highway start, makes it occupied; so does a
+// shut level crossing's stop trigger; other things do not.
 TEST_F(TrafficTest, ClearanceAroundASpot) {
     AI_Traffic* s = Spawner();
     Waypoint* w = Node("w", {0, 0, 0});
@@ -93,13 +94,22 @@ TEST_F(TrafficTest, ClearanceAroundASpot) {
     const Case cases[] = {
         {"Traffic", 14.0f, false, true},  {"Traffic", 16.0f, false, false}, {"Traffic", 29.0f, true, true},
         {"Traffic", 31.0f, true, false},  {"Car", 10.0f, false, true},      {"Untagged", 3.0f, false, false},
-        {"TrafficHuman", 3.0f, false, false},
+        {"TrafficHuman", 3.0f, false, false}, {"train", 10.0f, false, true},
     };
     for (const Case& c : cases) {
         // The body's near face stands `gap` from the spot.
         GameObject* b = Body({c.gap + 0.9f, 0.7f, 0}, c.tag);
         EXPECT_EQ(s->CheckSomethingNear(*w, c.highway), c.occupied) << c.tag << " at " << c.gap;
         b->SetActive(false);
+    }
+    // A level crossing's stop trigger near the spot: occupied while the
+    // crossing is shut (the trigger tagged), clear while it is open.
+    const Case triggers[] = {{"caleferata_stop", 10.0f, false, true}, {"Untagged", 10.0f, false, false},
+                             {"caleferata_stop", 20.0f, false, false}, {"caleferata_stop", 20.0f, true, true}};
+    for (const Case& c : triggers) {
+        GameObject* t = Trigger("Stop", c.tag, {c.gap + 1.5f, 1.5f, 0});
+        EXPECT_EQ(s->CheckSomethingNear(*w, c.highway), c.occupied) << c.tag << " at " << c.gap;
+        t->SetActive(false);
     }
 }
 
