@@ -6,6 +6,7 @@
 #include "gameplay/MainGameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyStore.h"
 #include "support/FullFarm.h"
 #include <benchmark/benchmark.h>
@@ -40,6 +41,13 @@ void Frames(benchmark::State& state, bench::Game which) {
     state.counters["objects"] = static_cast<double>(engine.objects().size());
     state.counters["behaviours"] = static_cast<double>(engine.behaviourCount());
     state.counters["updates"] = static_cast<double>(engine.frameVisits(kUpdateCallback));
+    if (PhysicsWorld* w = PhysicsWorld::Current()) {
+        const PhysicsWorld::Stats s = w->stats();
+        state.counters["wheels"] = s.wheels;
+        state.counters["activeWheels"] = s.activeWheels;
+        state.counters["bodies"] = s.bodies;
+        state.counters["awakeBodies"] = s.awakeBodies;
+    }
 }
 
 void BM_Frame(benchmark::State& state) { Frames(state, bench::Game::Fresh); }

@@ -133,7 +133,10 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     s.colliders = static_cast<int>(I.colliders.size() - I.freeColliders.size());
     s.staticTriggers = I.staticTriggerCount;
     for (auto& b : I.bodies)
-        if (b.body) ++s.bodies;
+        if (b.body) {
+            ++s.bodies;
+            if (b.rb && b.inWorld && !b.rb->isKinematicObject() && b.rb->isActive()) ++s.awakeBodies;
+        }
     for (auto& j : I.joints)
         if (j.joint) ++s.joints;
     for (auto& w : I.wheels)

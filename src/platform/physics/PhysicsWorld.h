@@ -42,6 +42,7 @@ public:
         int colliders = 0;        // registered colliders
         int staticTriggers = 0;   // of which static triggers (broadphase only)
         int bodies = 0;
+        int awakeBodies = 0;      // of which dynamic and awake (not kinematic, not sleeping)
         int joints = 0;
         int wheels = 0;
         int activeWheels = 0;     // wheels simulated in the last step

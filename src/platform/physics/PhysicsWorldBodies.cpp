@@ -258,9 +258,15 @@ void PhysicsWorld::Impl::PlaceBodyTriggers(BodyRec& b) {
 
 void PhysicsWorld::Impl::TeleportBody(BodyRec& b) {
     btTransform frame = BodyFrameFromTransform(b);
+    // The pose the body already has (a behaviour turning a standing machine
+    // to where it already faces) is no move: a sleeping body sleeps on, an
+    // awake one keeps counting its time at rest.
+    const bool moved = !CloseTransforms(frame, b.rb->getWorldTransform());
+    if (!moved && !b.rb->isActive()) return;
+    if (moved) b.teleported = true;
     b.rb->setWorldTransform(frame);
     b.rb->setInterpolationWorldTransform(frame);
-    if (!b.rb->isKinematicObject()) b.rb->activate(true);
+    if (moved && !b.rb->isKinematicObject()) b.rb->activate(true);
     world->updateSingleAabb(b.rb);
     PlaceBodyTriggers(b);
 }
@@ -342,6 +348,7 @@ void PhysicsWorld::Impl::WriteBodiesToTransforms() {
         if (!b.body || !b.inWorld) continue;
         bool moves = b.kinematicMove || (!b.rb->isKinematicObject() && b.rb->isActive());
         b.kinematicMove = false;
+        b.teleported = false;
         if (!moves) continue;
         const btTransform& w = b.rb->getWorldTransform();
         Quaternion q = FromBt(w.getRotation()).normalized();

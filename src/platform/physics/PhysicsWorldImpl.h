@@ -80,6 +80,7 @@ struct BodyRec {
     bool queued = false;
     bool rebuild = true;        // compound, mass or kind must be made again
     bool kinematicMove = false; // MovePosition/MoveRotation pending or done this step
+    bool teleported = false;    // put somewhere else by its Transform this step
     btTransform moveTarget = btTransform::getIdentity();
     btVector3 preVelocity{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
@@ -101,6 +102,8 @@ struct WheelRec {
     bool contact = false;
     btVector3 point{0, 0, 0};
     btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+    int groundBody = -1;            // any body under the wheel at its last contact (slot)
+    uint32_t groundGen = 0;
     Vector3 forward{}, side{};
     float inertia = 1;
     float maxLong = 0, maxSide = 0;      // grip, as impulse per step
@@ -234,6 +237,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     // Wheels.
     void StepWheels(float dt);
     bool WheelBody(WheelRec& w, btRigidBody*& rb);
+    bool GroundMoves(const WheelRec& w) const;
     void Suspend(WheelRec& w, float dt);
     void Grip(WheelRec& w);
     void HoldHitch(JointRec& j);

@@ -93,7 +93,11 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     velocity_ = v;
     if (BodyRec* b = Built(slot_)) {
         b->rb->setLinearVelocity(ToBt(v));
-        if (v.sqrMagnitude() > 0) b->rb->activate(true);
+        // A speed a resting body would sleep through does not wake it (nor
+        // keep an awake one from falling asleep): a car held at a standstill
+        // by its driver's creep of a tenth of a millimetre a second sleeps.
+        const float t = b->rb->getLinearSleepingThreshold();
+        if (v.sqrMagnitude() > t * t) b->rb->activate(true);
     }
 }
 
@@ -107,7 +111,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     angularVelocity_ = w;
     if (BodyRec* b = Built(slot_)) {
         b->rb->setAngularVelocity(ToBt(w));
-        if (w.sqrMagnitude() > 0) b->rb->activate(true);
+        const float t = b->rb->getAngularSleepingThreshold();
+        if (w.sqrMagnitude() > t * t) b->rb->activate(true);
     }
 }
 

@@ -61,7 +61,8 @@ public:
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
 
-    // Metres per second, world frame.
+    // Metres per second, world frame. Setting a speed wakes a sleeping body
+    // unless it is one the body would sleep at (below its sleeping threshold).
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);
     // Radians per second about world axes.

@@ -135,14 +135,24 @@ bool PhysicsWorld::Impl::WheelBody(WheelRec& w, btRigidBody*& rb) {
     }
     rb = b.rb;
     // A resting body wakes when a wheel drives or lets go of its brake (on a
-    // slope it then rolls away).
+    // slope it then rolls away), or when what it stands on moves or goes.
     const bool letGo = wc.brakeTorque < w.lastBrake;
     w.lastBrake = wc.brakeTorque;
     if (!rb->isActive()) {
-        if (wc.motorTorque == 0 && !letGo) return false;
+        if (wc.motorTorque == 0 && !letGo && !GroundMoves(w)) return false;
         rb->activate(true);
     }
     return true;
+}
+
+// Whether the body under a sleeping wheel moves: an awake machine or trailer,
+// a kinematic body on its way or put elsewhere, or one that is gone.
+bool PhysicsWorld::Impl::GroundMoves(const WheelRec& w) const {
+    if (w.groundBody < 0) return false;
+    const BodyRec& g = bodies[static_cast<size_t>(w.groundBody)];
+    if (!g.body || g.gen != w.groundGen || !g.inWorld || !g.rb) return true;
+    if (g.rb->isKinematicObject()) return g.kinematicMove || g.teleported;
+    return g.rb->isActive();
 }
 
 namespace {
@@ -171,6 +181,7 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     int wheelLayer = wc.gameObject()->layer() & 31;
     Vector3 mount = t->TransformPoint(wc.center);
     if (!RaycastClosest(mount, -up, travel + radius, static_cast<int>(collideMask[wheelLayer]), false, w.body, ground)) {
+        w.groundBody = -1;
         omega = Mathf::MoveTowards(omega, 0, std::max(wc.brakeTorque, 0.0f) / w.inertia * dt);
         wc.omega_ = omega;
         wc.grounded_ = false;
@@ -181,8 +192,11 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     }
     const ColliderRec& gr = colliders[static_cast<size_t>(ground.collider->slot_)];
     w.ground = nullptr;
-    if (gr.body >= 0 && !bodies[static_cast<size_t>(gr.body)].rb->isKinematicObject())
-        w.ground = bodies[static_cast<size_t>(gr.body)].rb;
+    w.groundBody = gr.body;
+    if (gr.body >= 0) {
+        w.groundGen = bodies[static_cast<size_t>(gr.body)].gen;
+        if (!bodies[static_cast<size_t>(gr.body)].rb->isKinematicObject()) w.ground = bodies[static_cast<size_t>(gr.body)].rb;
+    }
     WheelSurface surface{};
     if (auto it = surfaces.find(ground.collider->sharedMaterial()); it != surfaces.end()) surface = it->second;
 

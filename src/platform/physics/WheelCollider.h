@@ -51,7 +51,10 @@ struct WheelHit {
 // spring holds the body up, and the tyre pushes the body with the grip of the
 // surface it stands on. The wheel belongs to the Rigidbody of its object or
 // a parent. Wheels of a kinematic or sleeping body, and disabled wheels, do
-// no work at all.
+// no work at all. A machine standing still falls asleep after two seconds at
+// rest; it wakes when a wheel drives or a brake lets go, when what its wheels
+// stand on moves, when something hits it or a hitch pulls it, and when it is
+// put somewhere else.
 class WheelCollider final : public Component {
 public:
     WheelCollider();
