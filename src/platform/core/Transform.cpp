@@ -6,6 +6,7 @@ namespace furrow {
 
 void Transform::MarkDirty() {
     stamp_ = ++lastStamp_;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp_;
     PropagateMove();
 }
 

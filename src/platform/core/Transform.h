@@ -73,6 +73,10 @@ public:
     uint32_t version() const;
     // Grows whenever any transform changes: unchanged, nothing has moved.
     static uint64_t changeStamp() { return lastStamp_; }
+    // The change stamp of the latest change of this transform's own values
+    // or of any transform below it (not of its parents): unchanged, nothing
+    // in the subtree moved against it.
+    uint64_t subtreeChange() const { return subtreeStamp_; }
 
     // Told of every change of this transform's world pose (physics keeps
     // colliders without a body in place with it). One listener per transform.
@@ -105,6 +109,7 @@ private:
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
     uint64_t stamp_ = 0;        // when this transform's own values last changed
+    uint64_t subtreeStamp_ = 0; // when this one or one below it last changed
     int listenersBelow_ = 0;    // transforms with a move listener in this subtree, itself included
     MoveListener* moveListener_ = nullptr;
 };

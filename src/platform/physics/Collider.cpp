@@ -77,4 +77,9 @@ void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->RemoveCollider(this);
 }
 
+void Collider::OnObjectFlagsChanged() {
+    if (slot_ >= 0)
+        if (PhysicsWorld* w = PhysicsWorld::Current()) w->ColliderLayerChanged(this);
+}
+
 } // namespace furrow

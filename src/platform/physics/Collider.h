@@ -51,6 +51,8 @@ public:
     void Configure(Config& c) override;
     void OnEnable() override;
     void OnDisable() override;
+    // A layer change of a body's part reaches the body at the next step.
+    void OnObjectFlagsChanged() override;
 
 protected:
     // Subclasses call this when their size changes.

@@ -97,6 +97,7 @@ struct AabbCollector : btBroadphaseAabbCallback {
 void PrepareQueries(PhysicsWorld::Impl& I) {
     I.Flush();
     I.SyncBodiesFromTransforms();
+    I.Flush();  // a part moved off its body's centre has its body made again
 }
 
 } // namespace

@@ -299,6 +299,7 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     I.Flush();
     I.SyncBodiesFromTransforms();
+    I.Flush();  // a part moved off its body's centre has its body made again
     for (BodyRec& b : I.bodies) {
         if (!b.body || !b.inWorld) continue;
         if (b.kinematicMove) {

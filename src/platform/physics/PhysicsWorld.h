@@ -55,6 +55,7 @@ public:
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
     void ColliderChanged(Collider* c);
+    void ColliderLayerChanged(Collider* c);
     void AddBody(Rigidbody* b);
     void RemoveBody(Rigidbody* b);
     void BodyChanged(Rigidbody* b);

@@ -200,6 +200,8 @@ void PhysicsWorld::Impl::BuildBody(int slot) {
         rb->setRestitution(m ? m->bounciness : 0.0f);
     }
     b.seenVersion = t->version();
+    b.partsChanged = true;
+    partsPending = true;
     world->addRigidBody(rb, 1, -1);
     b.inWorld = true;
     ApplyBodyMaterial(b);
@@ -319,16 +321,35 @@ void PhysicsWorld::Impl::SyncBodyChildren(BodyRec& b) {
     }
 }
 
+// Before each step and each query. Nothing moved since the last time: nothing
+// to do. A body whose subtree did not change (a parked machine) is not looked
+// through part by part.
 void PhysicsWorld::Impl::SyncBodiesFromTransforms() {
+    if (Transform::changeStamp() == syncedStamp && !partsPending) return;
+    partsPending = false;
     for (BodyRec& b : bodies) {
         if (!b.body || !b.inWorld) continue;
-        uint32_t v = b.body->transform()->version();
+        const Transform* t = b.body->transform();
+        uint32_t v = t->version();
         if (v != b.seenVersion) {
             b.seenVersion = v;
             TeleportBody(b);
         }
+        const uint64_t parts = t->subtreeChange();
+        if (parts == b.seenParts && !b.partsChanged) continue;
+        b.seenParts = parts;
+        b.partsChanged = false;
         SyncBodyChildren(b);
     }
+    syncedStamp = Transform::changeStamp();
+}
+
+void PhysicsWorld::Impl::PartLayerChanged(const Collider& c) {
+    if (c.slot_ < 0) return;
+    const ColliderRec& r = colliders[static_cast<size_t>(c.slot_)];
+    if (r.body < 0) return;
+    bodies[static_cast<size_t>(r.body)].partsChanged = true;
+    partsPending = true;
 }
 
 void PhysicsWorld::Impl::UpdateWriteOrder() {
@@ -361,6 +382,7 @@ void PhysicsWorld::Impl::WriteBodiesToTransforms() {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         if (!b.body || !b.inWorld) continue;
         b.seenVersion = b.body->transform()->version();
+        b.seenParts = b.body->transform()->subtreeChange();
         for (int c : b.solids) {
             ColliderRec& r = colliders[static_cast<size_t>(c)];
             r.seenVersion = r.collider->transform()->version();
@@ -370,6 +392,8 @@ void PhysicsWorld::Impl::WriteBodiesToTransforms() {
             r.seenVersion = r.collider->transform()->version();
         }
     }
+    // Everything the step wrote has been seen.
+    syncedStamp = Transform::changeStamp();
 }
 
 } // namespace furrow

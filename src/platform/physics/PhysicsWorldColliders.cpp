@@ -111,6 +111,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     }
 }
 
+void PhysicsWorld::ColliderLayerChanged(Collider* c) { impl_->PartLayerChanged(*c); }
+
 void PhysicsWorld::ColliderChanged(Collider* c) {
     if (c->slot_ < 0) return;
     ColliderRec& r = impl_->colliders[static_cast<size_t>(c->slot_)];

@@ -74,6 +74,8 @@ struct BodyRec {
     std::vector<int> triggers;  // collider slots
     Vector3 com{};              // centre of mass, object frame
     uint32_t seenVersion = 0;
+    uint64_t seenParts = 0;     // the subtree change of its Transform when its parts were last looked at
+    bool partsChanged = true;   // a part's layer changed: look at its parts even so
     uint32_t layerBits = 0;
     int depth = 0;              // in the transform hierarchy (parents write their pose first)
     bool inWorld = false;
@@ -156,6 +158,8 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     std::vector<int> dirtyColliders, dirtyBodies, dirtyJoints;
     std::vector<btDbvtProxy*> pendingLeaves;  // static triggers made in this flush
     std::vector<int> writeOrder;  // body slots, parents first
+    uint64_t syncedStamp = 0;     // Transform::changeStamp() at the last sync from the Transforms
+    bool partsPending = false;    // a body's partsChanged was set since
     bool writeOrderDirty = false;
     bool needFlush = false;
 
@@ -206,6 +210,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     int ResolveBody(const Component* c) const;
     void SyncBodiesFromTransforms();
     void SyncBodyChildren(BodyRec& b);
+    void PartLayerChanged(const Collider& c);
     void WriteBodiesToTransforms();
     void UpdateWriteOrder();
     btTransform BodyFrameFromTransform(const BodyRec& b) const;

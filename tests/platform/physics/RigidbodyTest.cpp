@@ -1,7 +1,9 @@
 // Bodies: force modes, poses kept in step with the Transform both ways,
 // the kinematic switch, drag, constraints and the centre of mass.
 #include "PhysicsFixture.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -165,4 +167,42 @@ TEST(Bodies, BodyComingAndGoingUpdatesOverlaps) {
     Steps(engine, 3);
     EXPECT_EQ(log->Count("enter"), 2);
     EXPECT_EQ(PhysicsWorld::Current()->stats().bodies, 1);
+}
+
+// A parked machine (a kinematic body standing still) is not looked through
+// part by part every step, yet a part that moves or changes its layer is
+// where it is and does what its layer does, for the next query and step.
+TEST(Bodies, PartsOfAStillBodyMoveAndChangeLayerWhenTheyDo) {
+    Engine engine;
+    Ground(-5);
+    GameObject* machine = GameObject::Create("machine");
+    Body(machine, 1000, true);
+    GameObject* part = Box("part", {}, {1, 1, 1});
+    part->transform()->SetParent(machine->transform());
+    Steps(engine, 20);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 8));
+    EXPECT_EQ(hit.collider->gameObject(), part);
+    // Moved on the parked body: the next query finds it at its new place.
+    part->transform()->SetLocalPosition({3, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 8));
+    EXPECT_EQ(hit.collider->gameObject(), part);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 8));
+    // A ball falls onto it and rests there...
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* ball = GameObject::Create("ball");
+    ball->SetLayer(9);
+    ball->transform()->SetPosition({3, 2, 0});
+    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    Body(ball, 10);
+    Steps(engine, 100);
+    EXPECT_NEAR(ball->transform()->position().y, 0.8f, 0.05f);
+    // Lifted off, and the part put on a layer the ball's ignores: dropped
+    // again, the ball falls through it.
+    ball->transform()->SetPosition({3, 10, 0});
+    Steps(engine, 2);
+    part->SetLayer(8);
+    Steps(engine, 100);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
