@@ -5,7 +5,7 @@
 // part, and a last round that finishes a step. Not a timing: it prints the
 // figures and exits 1 when anything disagreed.
 //
-//     bench_killtest [kills (300)] [seed]
+//     bench_killtest [kills (300)] [seed] [kills while opening (kills / 6)]
 #include "support/FieldKill.h"
 
 #include <chrono>
@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const int kills = argc > 1 ? std::atoi(argv[1]) : 300;
     const std::uint32_t seed = argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1847u;
+    const int openingKills = argc > 3 ? std::atoi(argv[3]) : kills / 6;
     KeyStore::ResetInMemory();
     std::string tmpl = (fs::temp_directory_path() / "furrow-killbench-XXXXXX").string();
     const fs::path dir = mkdtemp(tmpl.data());
     const auto t0 = std::chrono::steady_clock::now();
-    killtest::Figures fig = killtest::Run(dir / "data", kills, seed);
+    killtest::Figures fig = killtest::Run(dir / "data", kills, seed, openingKills);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     std::cout << "rounds " << fig.rounds << " (seed " << seed << ", " << s << " s)\n"
               << "kills at random moments    " << fig.randomKills << "\n"
               << "kills at step completions  " << fig.completionKills << "\n"
+              << "kills while opening        " << fig.openingKills << "\n"
               << "openings checked           " << fig.openingsChecked << "\n"
               << "disagreeing openings       " << fig.disagreeing << "\n"
               << "children stuck             " << fig.stuck << "\n"

@@ -18,7 +18,7 @@ TEST(FieldKill, EveryOpeningAfterAKillFindsTheFieldsInAgreement) {
     KeyStore::ResetInMemory();  // nothing of a store may cross a fork
     std::string tmpl = (fs::temp_directory_path() / "furrow-kill-XXXXXX").string();
     const fs::path dir = mkdtemp(tmpl.data());
-    killtest::Figures fig = killtest::Run(dir / "data", 36, 20261224);
+    killtest::Figures fig = killtest::Run(dir / "data", 36, 20261224, 6);
     std::error_code ec;
     fs::remove_all(dir, ec);
 
@@ -27,14 +27,17 @@ TEST(FieldKill, EveryOpeningAfterAKillFindsTheFieldsInAgreement) {
     EXPECT_EQ(fig.disagreeing, 0) << problems;
     EXPECT_EQ(fig.stuck, 0) << problems;
     EXPECT_EQ(fig.finished, 1) << problems;
-    EXPECT_EQ(fig.openingsChecked, fig.rounds) << problems;
+    // Every round but those killed while opening checked its opening.
+    EXPECT_GE(fig.openingsChecked, fig.rounds - fig.openingKills) << problems;
     EXPECT_EQ(fig.leftoversKept, 0) << problems;
     EXPECT_EQ(fig.leftoversAtEnd, 0) << problems;
     // The kills did happen, at both kinds of moment.
     EXPECT_GE(fig.randomKills + fig.completionKills, 30) << problems;
     EXPECT_GE(fig.completionKills, 5) << problems;
+    EXPECT_GE(fig.openingKills, 5) << problems;
     std::cout << "kills: " << fig.randomKills << " at random moments, " << fig.completionKills
-              << " at step completions; openings checked: " << fig.openingsChecked
+              << " at step completions, " << fig.openingKills
+              << " while opening; openings checked: " << fig.openingsChecked
               << ", disagreeing: " << fig.disagreeing << ", finished: " << fig.finished
               << "; temporary files left by kills: " << fig.leftoversFound << ", kept: " << fig.leftoversKept << "\n";
 }

@@ -7,6 +7,8 @@
 // harvest would), opening the pause menu (a save) now and then, until it is
 // killed with SIGKILL:
 //  - at a random moment (the parent sends the signal), or
+//  - while it opens (the parent sends the signal 0 to 150 ms after the
+//    start: the store's backup copy, the removal of leftovers, the loading),
 //  - at a step completion (the child arms a thread of its own when the step
 //    is one or two stamps from done; it kills the process a random 0 to 4 ms
 //    later, so that the kill falls before, in or after the completion's
@@ -65,7 +67,7 @@ constexpr int kCheckKeys = 64;               // "killcheck0".."killcheck63", one
 constexpr int kCompletionMark = 44000;
 constexpr int kPlough = 7, kSeeder = 10, kSprayer = 16;
 
-enum class Mode { RandomMoment, AtCompletion, Final };
+enum class Mode { RandomMoment, AtCompletion, AtOpening, Final };
 
 // What a child says on its pipe, one line each.
 //   open ok <fields>          the opening checked out
@@ -345,6 +347,7 @@ struct Figures {
     int rounds = 0;
     int randomKills = 0;
     int completionKills = 0;
+    int openingKills = 0;  // kills while the game opened (before or after its check)
     int openingsChecked = 0;
     int disagreeing = 0;   // openings whose fields did not agree (or a save came back in part)
     int stuck = 0;         // children that could not work or did not finish
@@ -419,7 +422,8 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
     ++fig.rounds;
     std::vector<std::string> lines;
     std::string buffer;
-    bool opened = ReadUntil(fds[0], "open", 30000, lines, buffer);
+    const int openingMs = mode == Mode::AtOpening ? std::uniform_int_distribution<int>(0, 150)(rng) : 30000;
+    bool opened = ReadUntil(fds[0], "open", openingMs, lines, buffer);
     if (opened) {
         for (const fs::path& p : leftovers) {
             std::error_code ec;
@@ -435,7 +439,7 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
             fig.problems.push_back("round " + std::to_string(fig.rounds) + ": " + lines.back());
         }
     }
-    bool working = opened && ReadUntil(fds[0], "work", 30000, lines, buffer);
+    bool working = opened && mode != Mode::AtOpening && ReadUntil(fds[0], "work", 30000, lines, buffer);
     switch (mode) {
     case Mode::RandomMoment:
         if (working) {
@@ -444,6 +448,7 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
             ::kill(pid, SIGKILL);
         }
         break;
+    case Mode::AtOpening: break;
     case Mode::AtCompletion:
     case Mode::Final:
         if (working) ReadUntil(fds[0], mode == Mode::Final ? "finished" : "armed", 120000, lines, buffer);
@@ -478,6 +483,8 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
             ++fig.stuck;
             fig.problems.push_back("final round: field 0 did not finish its step");
         }
+    } else if (mode == Mode::AtOpening) {
+        if (killed) ++fig.openingKills;
     } else if (killed && working) {
         if (mode == Mode::AtCompletion && armedSeen) ++fig.completionKills;
         else ++fig.randomKills;
@@ -485,13 +492,18 @@ inline void Round(const fs::path& data, Mode mode, std::uint32_t seed, Figures& 
 }
 
 // `kills` rounds on a fresh data folder, about a third of them at step
-// completions, then the final round.
-inline Figures Run(const fs::path& data, int kills, std::uint32_t seed) {
+// completions, then the final round; with `openingKills` that many more
+// rounds, spread among them, are killed while the game opens.
+inline Figures Run(const fs::path& data, int kills, std::uint32_t seed, int openingKills = 0) {
     Figures fig;
     std::mt19937 rng(seed);
+    std::mt19937 openings(seed ^ 0x5eedu);
     for (int k = 0; k < kills; ++k) {
         Mode m = std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? Mode::AtCompletion : Mode::RandomMoment;
         Round(data, m, seed * 7919u + static_cast<std::uint32_t>(k), fig, rng);
+        // As many as asked for, spread over the run.
+        const int due = (k + 1) * openingKills / kills - k * openingKills / kills;
+        for (int o = 0; o < due; ++o) Round(data, Mode::AtOpening, seed * 7919u + 104729u + static_cast<std::uint32_t>(k), fig, openings);
     }
     Round(data, Mode::Final, seed * 7919u + static_cast<std::uint32_t>(kills), fig, rng);
     fig.leftoversAtEnd = static_cast<int>(Leftovers(data).size());
