@@ -7,6 +7,10 @@ helpers and colours).
 """
 
 TUTORIAL_PANELS = 13
+ICONS = "HudIcons/"
+DASH_PANEL = [0.05, 0.06, 0.08, 0.9]
+DASH_BORDER = [1, 1, 1, 0.55]
+DIM = [1, 1, 1, 0.22]
 MESSAGE_LINES = 3
 MARKER_COLOR = "#ff7a1a"
 
@@ -83,6 +87,89 @@ def walking_stick(g, name, r, key, knob=False):
     return {"name": name, "components": [ring, {"type": "UIButton"}], "children": kids}
 
 
+def icon(g, name, picture, r, color=(1, 1, 1, 1), active=None):
+    e = {"name": name, "components": [dict({"type": "UITexture", "texture": ICONS + picture, "color": list(color)}, **r)]}
+    if active is not None:
+        e["active"] = active
+    return e
+
+
+def dashboard(g):
+    """The dashboard at the bottom: the speed and the gear on the left, the
+    clock and the money in the middle, and on the right the fuel and work
+    bars, each with its icon and word, over a row of lamps (indicators,
+    headlights, handbrake). An opaque dark panel with a light rim, so that it
+    reads over a bright field at noon and a dark one at night."""
+    at, label = g.at, g.label
+    ic, wd, bar, pc = 62, 104, 184, 254   # columns of the right block: icon, word, bar, percent
+    work = {"name": "progress_work", "active": False,
+            "components": [{"type": "UIProgressBar", "value": 0, "fillColor": g.GREEN, "cornerRadius": 4,
+                            "backgroundColor": [1, 1, 1, 0.18], **at((0.5, 0.5), bar, 4, 100, 14)}],
+            "children": [label("val_progress_work", None, at((1, 0.5), 36, 0, 60, 20), size=16, text="0%"),
+                         icon(g, "WorkIcon", "work.png", at((0, 0.5), ic - bar + 50, 0, 24, 24), g.GREEN),
+                         label("WorkWord", "hud_bar_work", at((0, 0.5), wd - bar + 50, 0, 60, 20), size=14,
+                               color=[1, 1, 1, 0.85])]}
+    gear_box = g.sprite("GearBox", at((0.5, 0.5), -128, 2, 58, 84), [1, 1, 1, 0.06], radius=10)
+    gear_box["components"][0].update({"borderWidth": 1.5, "borderColor": [1, 1, 1, 0.35]})
+    gear_box["children"] = [label("GearWord", "hud_gear_word", at((0.5, 1), 0, -11, 56, 16), size=12,
+                                  color=[1, 1, 1, 0.7])]
+    kids = [
+        label("val_speed", None, at((0.5, 0.5), -210, 12, 110, 60), size=46, text="0"),
+        label("val_speed_metric", None, at((0.5, 0.5), -210, -30, 110, 22), size=15, text="KM/H",
+              color=[1, 1, 1, 0.8]),
+        gear_box,
+        label("gear_forward_sprite", None, at((0.5, 0.5), -128, 8, 40, 30), size=26, color=g.GREEN, text="D"),
+        {**label("gear_reverse_sprite", None, at((0.5, 0.5), -128, 8, 40, 30), size=26, color=[1, 0.35, 0.3, 1],
+                 text="R"), "active": False},
+        label("val_gear_dash", None, at((0.5, 0.5), -128, -22, 50, 26), size=20, text="N"),
+        label("val_time", None, at((0.5, 0.5), -28, 26, 110, 30), size=24, text="7:00"),
+        {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), -28, -10, 150, 30)}], "children": [
+            label("total_money_label", None, g.stretch(), size=22, color=g.ACCENT, text="")]},
+        icon(g, "FuelIcon", "fuel.png", at((0.5, 0.5), ic, 32, 24, 24), [1, 0.42, 0.36, 1]),
+        label("FuelWord", "hud_bar_fuel", at((0.5, 0.5), wd, 32, 60, 20), size=14, color=[1, 1, 1, 0.85]),
+        {"name": "progress_fuel", "components": [{"type": "UIProgressBar", "value": 1, "fillColor": [1, 0.42, 0.36, 1],
+                                                   "backgroundColor": [1, 1, 1, 0.18], "cornerRadius": 4,
+                                                   **at((0.5, 0.5), bar, 32, 100, 14)}]},
+        label("val_progress_fuel", None, at((0.5, 0.5), pc, 32, 56, 20), size=16, text="100%"),
+        work,
+        icon(g, "BlinkLeftIcon", "arrow_left.png", at((0.5, 0.5), ic, -32, 26, 26), DIM),
+        icon(g, "headlights_off", "lights_off.png", at((0.5, 0.5), ic + 52, -32, 30, 30), DIM),
+        icon(g, "headlights_low", "lights_low.png", at((0.5, 0.5), ic + 52, -32, 30, 30), [0.35, 1, 0.45, 1],
+             active=False),
+        icon(g, "headlights_high", "lights_high.png", at((0.5, 0.5), ic + 52, -32, 30, 30), [0.4, 0.65, 1, 1],
+             active=False),
+        icon(g, "HandbrakeIcon", "handbrake.png", at((0.5, 0.5), ic + 104, -32, 30, 30), DIM),
+        icon(g, "BlinkRightIcon", "arrow_right.png", at((0.5, 0.5), ic + 156, -32, 26, 26), DIM),
+    ]
+    p = g.panel("Panel_Dashboard", at((0.5, 0), 0, 66, 580, 122), kids, bottom=True, hidden=False, color=DASH_PANEL)
+    p["components"][0].update({"borderWidth": 2, "borderColor": DASH_BORDER})
+    return p
+
+
+def signal_button(g, name, handler, r, picture):
+    """An indicator button: its arrow over the word Signal."""
+    b = g.button(name, handler, r, color=g.BUTTON)
+    b["children"] = [icon(g, "Arrow", picture, g.at((0.5, 1), 0, -17, 24, 24), [0.1, 0.1, 0.1, 1]),
+                     g.label("Text", "hud_signal", g.at((0.5, 0), 0, 11, 66, 16), size=13, color=g.DARK)]
+    return b
+
+
+# The buttons that come and go, in the order they take their places, and the
+# places (centres from the right panel's top right corner): beside the next
+# vehicle button, then the row below.
+CONTEXT_BUTTONS = ["work_button", "autodrive_button", "detach_button", "btn_engine", "btn_get_out"]
+CONTEXT_SLOTS = [[-160, -100], [-260, -100], [-60, -160], [-160, -160], [-260, -160], [-360, -160]]
+
+
 def controller_fields():
+    d, l, r = "HUD/Panel_Dashboard/", "HUD/Panel_Left/", "HUD/Panel_Right/"
     return {"tutorial_marker": "TutorialMarker", "camera_drag_area": "HUD/CameraDragArea",
-            "joystick_left_knob": "HUD/Panel_Walking_Left/joystick_left/Knob"}
+            "joystick_left_knob": "HUD/Panel_Walking_Left/joystick_left/Knob",
+            "val_gear_dash": d + "val_gear_dash", "work_icon": d + "progress_work/WorkIcon",
+            "work_word": d + "progress_work/WorkWord", "icon_work": ICONS + "work.png",
+            "icon_tank": ICONS + "tank.png", "icon_load": ICONS + "load.png",
+            "blink_left_icon": d + "BlinkLeftIcon", "blink_right_icon": d + "BlinkRightIcon",
+            "handbrake_icon": d + "HandbrakeIcon", "engine_text": r + "btn_engine/Text",
+            "gear_text": r + "BtnAutoGearSwitch/Text", "work_text": r + "work_button/Text",
+            "blink_left_button": l + "BtnBlinkLeft", "blink_right_button": r + "BtnBlinkRight",
+            "context_buttons": [r + n for n in CONTEXT_BUTTONS], "context_slots": CONTEXT_SLOTS}

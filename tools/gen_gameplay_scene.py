@@ -89,7 +89,10 @@ def button(name, handler, r, key=None, color=BUTTON, children=None, text_color=D
     e = {"name": name, "components": [c, {"type": "UIButton"}, {"type": "InputButton", "onPress": binds}]}
     kids = []
     if key:
-        kids.append(label("Text", key, stretch(), size=size, color=text_color))
+        # Names wrap onto a second line (and shrink) where a language needs it.
+        text = label("Text", key, stretch(), size=size, color=text_color)
+        text["components"][0].update({"wrap": True, "offsetMin": [4, 2], "offsetMax": [-4, -2]})
+        kids.append(text)
     if children:
         kids += children
     if kids:
@@ -134,28 +137,7 @@ def close_button(handler="BtnClosePanels", x=0):
 # ------------------------------------------------------------------ HUD
 
 def dashboard():
-    kids = [
-        label("val_speed", None, at((0.5, 0.5), -120, 8, 120, 60), size=44, text="0"),
-        label("val_speed_metric", None, at((0.5, 0.5), -120, -30, 120, 24), size=16, text="KM/H"),
-        label("val_time", None, at((0.5, 0.5), 0, 20, 100, 30), size=22, text="7:00"),
-        {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), 0, -20, 160, 30)}], "children": [
-            label("total_money_label", None, stretch(), size=22, color=ACCENT, text="")]},
-        sprite("FuelIcon", at((0.5, 0.5), 90, 22, 18, 18), RED, radius=9),
-        {"name": "progress_fuel", "components": [{"type": "UIProgressBar", "value": 1, "fillColor": RED,
-                                                   "cornerRadius": 4, **at((0.5, 0.5), 150, 22, 90, 14)}]},
-        label("val_progress_fuel", None, at((0.5, 0.5), 220, 22, 60, 20), size=16, text="100%"),
-        {"name": "progress_work", "active": False,
-         "components": [{"type": "UIProgressBar", "value": 0, "fillColor": GREEN, "cornerRadius": 4,
-                         **at((0.5, 0.5), 150, -8, 90, 14)}],
-         "children": [label("val_progress_work", None, at((1, 0.5), 34, 0, 60, 20), size=16, text="0%")]},
-        label("gear_forward_sprite", None, at((0.5, 0.5), 90, -40, 30, 30), size=24, color=GREEN, text="D"),
-        {**label("gear_reverse_sprite", None, at((0.5, 0.5), 90, -40, 30, 30), size=24, color=RED, text="R"),
-         "active": False},
-        sprite("headlights_off", at((0.5, 0.5), 130, -40, 24, 16), [0.5, 0.5, 0.5, 1], radius=4),
-        {**sprite("headlights_low", at((0.5, 0.5), 130, -40, 24, 16), [0.4, 0.8, 0.4, 1], radius=4), "active": False},
-        {**sprite("headlights_high", at((0.5, 0.5), 130, -40, 24, 16), [0.3, 0.5, 1, 1], radius=4), "active": False},
-    ]
-    return panel("Panel_Dashboard", at((0.5, 0), 0, 60, 520, 110), kids, bottom=True, hidden=False)
+    return firstgame.dashboard(sys.modules[__name__])
 
 
 # The minimap sits under the left button rows; the two mirrors at the top,
@@ -195,7 +177,8 @@ def left_panel():
     ], active=False)
     kids = [
         steering,
-        button("BtnBlinkLeft", "BtnBlinkLeft", at((0, 1), 50, -40, 70, 50), key="hud_blink_left", color=ACCENT),
+        firstgame.signal_button(sys.modules[__name__], "BtnBlinkLeft", "BtnBlinkLeft", at((0, 1), 50, -40, 70, 50),
+                                "arrow_left.png"),
         button("BtnLightsSwitch", "BtnLightsSwitch", at((0, 1), 130, -40, 70, 50), key="hud_lights"),
         button("BtnHorn", "BtnHorn", at((0, 1), 210, -40, 70, 50), key="hud_horn"),
         button("BtnHandbrake", "BtnHandbrake", at((0, 1), 50, -100, 70, 50), key="hud_handbrake",
@@ -223,27 +206,30 @@ def right_panel():
                                                "fillColor": GREEN, **at((0.5, 0.5), 60, 0, 60, 180)},
                                               machines.slider_pedal()]},
     ], active=False)
-    work = button("work_button", "BtnWork", at((1, 1), -60, -170, 90, 60), key="hud_work", children=[
+    work = button("work_button", "BtnWork", at((1, 1), -160, -100, 90, 50), key="hud_work", children=[
         sprite("work_button_sprite0", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
         sprite("work_button_sprite1", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
         sprite("work_button_sprite2", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7),
     ])
     work["active"] = False
-    auto = button("autodrive_button", "BtnAutoDrive", at((1, 1), -160, -170, 90, 60), key="hud_autodrive", children=[
+    auto = button("autodrive_button", "BtnAutoDrive", at((1, 1), -260, -100, 90, 50), key="hud_autodrive", children=[
         sprite("autodrive_sprite", at((0, 1), 10, -10, 14, 14), [1, 1, 1, 1], radius=7)])
     auto["active"] = False
-    detach = button("detach_button", "BtnDetachMachinery", at((1, 1), -260, -170, 90, 60), key="hud_detach")
+    detach = button("detach_button", "BtnDetachMachinery", at((1, 1), -60, -160, 90, 50), key="hud_detach")
     detach["active"] = False
     kids = [
         pedals, sliders,
-        button("btn_engine", "BtnEngine", at((1, 1), -60, -40, 90, 50), key="hud_engine", color=ACCENT),
-        button("BtnAutoGearSwitch", "BtnAutoGearSwitch", at((1, 1), -160, -40, 90, 50), key="hud_gear"),
-        button("BtnBlinkRight", "BtnBlinkRight", at((1, 1), -260, -40, 70, 50), key="hud_blink_right", color=ACCENT),
-        button("BtnSwitchVehicle", "BtnSwitchVehicle", at((1, 1), -60, -100, 90, 50), key="hud_switch"),
-        button("btn_get_out", "BtnDriverInOut", at((1, 1), -160, -100, 90, 50), key="hud_get_out"),
-        button("BtnPause", "BtnPause", at((1, 1), -260, -100, 70, 50), key="hud_pause", color=BLUE,
+        firstgame.signal_button(sys.modules[__name__], "BtnBlinkRight", "BtnBlinkRight",
+                                at((1, 1), -260, -40, 70, 50), "arrow_right.png"),
+        button("BtnAutoGearSwitch", "BtnAutoGearSwitch", at((1, 1), -160, -40, 90, 50), key="hud_gear_reverse"),
+        button("BtnPause", "BtnPause", at((1, 1), -60, -40, 90, 50), key="hud_pause", color=BLUE,
                text_color=[1, 1, 1, 1]),
-        work, auto, detach, machines.manual_gears(),
+        button("BtnSwitchVehicle", "BtnSwitchVehicle", at((1, 1), -60, -100, 90, 50), key="hud_switch"),
+        # The buttons that come and go take the first free places (HudIndicators).
+        work, auto, detach,
+        button("btn_engine", "BtnEngine", at((1, 1), -160, -160, 90, 50), key="hud_engine_stop", color=ACCENT),
+        button("btn_get_out", "BtnDriverInOut", at((1, 1), -260, -160, 90, 50), key="hud_get_out"),
+        machines.manual_gears(),
         mirror_widget("ui_mirror_r", "RenderTextures/mirror_r", at((1, 1), -MIRROR_X, MIRROR_Y, MIRROR_W, MIRROR_H)),
     ]
     return panel("Panel_Right", side((1, 0), (1, 1), (-420, 0), (0, 0)), kids, color=[0, 0, 0, 0], hidden=False)

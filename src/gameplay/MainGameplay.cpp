@@ -127,6 +127,7 @@ void MainGameplay::Configure(Config& cfg) {
     Material::Read(cfg, "bump_mats", bump_mats);
     Material::Read(cfg, "bump_decal", bump_decal);
     hud.Configure(cfg);
+    indicators.Configure(cfg);
 }
 
 void MainGameplay::Awake() {
@@ -362,6 +363,7 @@ void MainGameplay::RunFrameSteps() {
     hud.ColourHandbrakeAndAutodrive(v);                            // 18
     hud.ShowDetachButton(v);                                       // 19
     hud.WriteMoney();                                              // 20
+    indicators.Update(v, CurrentAdapter());
 }
 
 // W, S, A, D (and the arrows, and the pad's left stick) walk and strafe; the

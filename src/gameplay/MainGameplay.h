@@ -11,6 +11,7 @@
 // the driving HUD in GameplayHud; the rest of the game reaches the
 // controller only through Session.
 #include "gameplay/GameplayHud.h"
+#include "gameplay/HudIndicators.h"
 #include "gameplay/PlayerActions.h"
 #include "gameplay/Roster.h"
 #include "platform/core/Ref.h"
@@ -87,6 +88,7 @@ public:
     std::vector<Ref<Trailer>>& machineries = roster.machineries;
     int& currVehicle = roster.currVehicle;
     GameplayHud hud;
+    HudIndicators indicators;
 
     // ---- Panels ----
     Ref<FlyPanel> Panel_Dashboard, Panel_Left, Panel_Right;

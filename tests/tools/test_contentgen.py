@@ -25,6 +25,7 @@ GENERATORS = [
     ("gen_animals.py", "assets/Animals/cow.json"),
     ("gen_frontend_scenes.py", "assets/Scenes/MainMenu.json"),
     ("gen_gameplay_scene.py", "assets/Scenes/Gameplay.json"),
+    ("gen_hud_icons.py", "assets/HudIcons/fuel.png"),
     ("gen_implements.py", "assets/Vehicles/plug0.json"),
     ("gen_map0.py", "assets/Scenes/Map0_B.json"),
     ("gen_map0_fields.py", "assets/Maps/Map0_fields.json"),

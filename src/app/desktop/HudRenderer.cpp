@@ -23,9 +23,10 @@ void Corners(ImVec2 p0, ImVec2 p1, float degrees, ImVec2 out[4]) {
     const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
     for (int i = 0; i < 4; ++i) out[i] = ImVec2(c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs);
 }
-// A wrapping label: its text broken into lines as wide as its rect (at its
-// own line breaks too), drawn smaller (down to half) where the lines would
-// not fit its height; each line aligned as the label asks.
+// A wrapping label: its text broken into lines at its blanks (and its own
+// line breaks) as wide as its rect, drawn smaller (down to half) where the
+// lines would not fit its height or a word its width; each line aligned as
+// the label asks.
 void DrawWrapped(ImDrawList* dl, ImFont* font, const UIDrawItem& it, ImVec2 p0, ImVec2 p1) {
     struct Line { const char* b; const char* e; float w; };
     static std::vector<Line> lines;
@@ -33,27 +34,38 @@ void DrawWrapped(ImDrawList* dl, ImFont* font, const UIDrawItem& it, ImVec2 p0, 
     const char* e = s + it.text->size();
     const float width = std::max(1.0f, p1.x - p0.x), height = p1.y - p0.y;
     float size = it.fontSize;
+    auto measure = [&](const char* b, const char* x) { return font->CalcTextSizeA(size, FLT_MAX, 0, b, x).x; };
     for (int attempt = 0;; ++attempt) {
         lines.clear();
-        const float scale = size / font->FontSize;
-        for (const char* para = s; para <= e;) {
+        float widest = 0;
+        for (const char* para = s;;) {
             const char* nl = static_cast<const char*>(std::memchr(para, '\n', static_cast<size_t>(e - para)));
             const char* end = nl ? nl : e;
+            // Greedy: each line takes words while they fit.
             const char* t = para;
+            while (t < end && *t == ' ') ++t;
             if (t == end) lines.push_back({t, t, 0});
             while (t < end) {
-                const char* w = font->CalcWordWrapPositionA(scale, t, end, width);
-                if (w <= t) w = t + 1;
-                const char* we = w;
-                while (we > t && we[-1] == ' ') --we;
-                lines.push_back({t, we, font->CalcTextSizeA(size, FLT_MAX, 0, t, we).x});
+                const char* lineEnd = t;
+                const char* w = t;
+                while (w < end) {
+                    const char* we = w;
+                    while (we < end && *we != ' ') ++we;
+                    if (lineEnd != t && measure(t, we) > width) break;
+                    lineEnd = we;
+                    w = we;
+                    while (w < end && *w == ' ') ++w;
+                }
+                const float lw = measure(t, lineEnd);
+                widest = std::max(widest, lw);
+                lines.push_back({t, lineEnd, lw});
                 t = w;
-                while (t < end && *t == ' ') ++t;
             }
             if (!nl) break;
             para = nl + 1;
         }
-        if (static_cast<float>(lines.size()) * size <= height || size <= it.fontSize * 0.5f || attempt > 12) break;
+        const bool fits = static_cast<float>(lines.size()) * size <= height && widest <= width + 0.5f;
+        if (fits || size <= it.fontSize * 0.5f || attempt > 12) break;
         size *= 0.92f;
     }
     const int a = static_cast<int>(it.alignment);
