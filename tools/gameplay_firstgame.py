@@ -101,7 +101,7 @@ def dashboard(g):
     headlights, handbrake). An opaque dark panel with a light rim, so that it
     reads over a bright field at noon and a dark one at night."""
     at, label = g.at, g.label
-    ic, wd, bar, pc = 62, 104, 184, 254   # columns of the right block: icon, word, bar, percent
+    ic, wd, bar, pc = 38, 80, 158, 226    # columns of the right block: icon, word, bar, percent
     work = {"name": "progress_work", "active": False,
             "components": [{"type": "UIProgressBar", "value": 0, "fillColor": g.GREEN, "cornerRadius": 4,
                             "backgroundColor": [1, 1, 1, 0.18], **at((0.5, 0.5), bar, 4, 100, 14)}],
@@ -109,21 +109,21 @@ def dashboard(g):
                          icon(g, "WorkIcon", "work.png", at((0, 0.5), ic - bar + 50, 0, 24, 24), g.GREEN),
                          label("WorkWord", "hud_bar_work", at((0, 0.5), wd - bar + 50, 0, 60, 20), size=14,
                                color=[1, 1, 1, 0.85])]}
-    gear_box = g.sprite("GearBox", at((0.5, 0.5), -128, 2, 58, 84), [1, 1, 1, 0.06], radius=10)
+    gear_box = g.sprite("GearBox", at((0.5, 0.5), -122, 2, 58, 84), [1, 1, 1, 0.06], radius=10)
     gear_box["components"][0].update({"borderWidth": 1.5, "borderColor": [1, 1, 1, 0.35]})
     gear_box["children"] = [label("GearWord", "hud_gear_word", at((0.5, 1), 0, -11, 56, 16), size=12,
                                   color=[1, 1, 1, 0.7])]
     kids = [
-        label("val_speed", None, at((0.5, 0.5), -210, 12, 110, 60), size=46, text="0"),
-        label("val_speed_metric", None, at((0.5, 0.5), -210, -30, 110, 22), size=15, text="KM/H",
+        label("val_speed", None, at((0.5, 0.5), -200, 12, 100, 60), size=46, text="0"),
+        label("val_speed_metric", None, at((0.5, 0.5), -200, -30, 100, 22), size=15, text="KM/H",
               color=[1, 1, 1, 0.8]),
         gear_box,
-        label("gear_forward_sprite", None, at((0.5, 0.5), -128, 8, 40, 30), size=26, color=g.GREEN, text="D"),
-        {**label("gear_reverse_sprite", None, at((0.5, 0.5), -128, 8, 40, 30), size=26, color=[1, 0.35, 0.3, 1],
+        label("gear_forward_sprite", None, at((0.5, 0.5), -122, 8, 40, 30), size=26, color=g.GREEN, text="D"),
+        {**label("gear_reverse_sprite", None, at((0.5, 0.5), -122, 8, 40, 30), size=26, color=[1, 0.35, 0.3, 1],
                  text="R"), "active": False},
-        label("val_gear_dash", None, at((0.5, 0.5), -128, -22, 50, 26), size=20, text="N"),
-        label("val_time", None, at((0.5, 0.5), -28, 26, 110, 30), size=24, text="7:00"),
-        {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), -28, -10, 150, 30)}], "children": [
+        label("val_gear_dash", None, at((0.5, 0.5), -122, -22, 50, 26), size=20, text="N"),
+        label("val_time", None, at((0.5, 0.5), -38, 26, 110, 30), size=24, text="7:00"),
+        {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), -38, -10, 130, 30)}], "children": [
             label("total_money_label", None, g.stretch(), size=22, color=g.ACCENT, text="")]},
         icon(g, "FuelIcon", "fuel.png", at((0.5, 0.5), ic, 32, 24, 24), [1, 0.42, 0.36, 1]),
         label("FuelWord", "hud_bar_fuel", at((0.5, 0.5), wd, 32, 60, 20), size=14, color=[1, 1, 1, 0.85]),
@@ -141,7 +141,7 @@ def dashboard(g):
         icon(g, "HandbrakeIcon", "handbrake.png", at((0.5, 0.5), ic + 104, -32, 30, 30), DIM),
         icon(g, "BlinkRightIcon", "arrow_right.png", at((0.5, 0.5), ic + 156, -32, 26, 26), DIM),
     ]
-    p = g.panel("Panel_Dashboard", at((0.5, 0), 0, 66, 580, 122), kids, bottom=True, hidden=False, color=DASH_PANEL)
+    p = g.panel("Panel_Dashboard", at((0.5, 0), 0, 66, 520, 122), kids, bottom=True, hidden=False, color=DASH_PANEL)
     p["components"][0].update({"borderWidth": 2, "borderColor": DASH_BORDER})
     return p
 
