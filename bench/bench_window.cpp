@@ -15,9 +15,11 @@
 // figures.
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/default/bench/bench_window [--frames N] [--tier T]
-//       [--shot DIR] [--only fullfarm|fresh] [--effects off]
-// (--effects off: the main camera's picture effects, sun shafts and colour
-// grading, switched off, to tell their cost from the scene's.)
+//       [--shot DIR] [--only fullfarm|fresh] [--effects on|off] [--shadowmap N]
+// (the main camera's picture effects, sun shafts and colour grading, are
+// drawn as the tier and the renderer choose; --effects on draws them, off
+// switches them off, to tell their cost from the scene's. --shadowmap N
+// draws the sun's shadow map at N x N whatever the tier, to compare sizes.)
 #include "app/desktop/GlWindow.h"
 #include "app/desktop/HudRenderer.h"
 #include "platform/core/Engine.h"
@@ -30,6 +32,7 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/ImageEffects.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/QualitySettings.h"
 #include "platform/render/scene/RenderSettings.h"
 #include "platform/render/scene/Screen.h"
 #include "platform/render/scene/Texture2D.h"
@@ -213,15 +216,16 @@ bool Press(const char* button, GameHost& host) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 300, tier = 3;
-    bool effects = true;
+    int frames = 300, tier = 3, shadowMap = 0;
+    std::string effects;  // "on", "off" or empty: as the tier and renderer choose
     std::string shotDir, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(10, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--tier")) tier = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--shot")) shotDir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--effects")) effects = std::strcmp(argv[i + 1], "off") != 0;
+        else if (!std::strcmp(argv[i], "--effects")) effects = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--shadowmap")) shadowMap = std::atoi(argv[i + 1]);
     }
     Window win;
     std::string why;
@@ -240,11 +244,17 @@ int main(int argc, char** argv) {
             return false;
         }
         win.ScreenSize();
-        if (!effects)
+        if (effects == "on") QualitySettings::ForcePictureEffects(true);
+        if (effects == "off")
             if (Camera* cam = Camera::main()) {
                 if (auto* e = cam->GetComponent<SunShafts>()) e->SetEnabled(false);
                 if (auto* e = cam->GetComponent<ColorGrading>()) e->SetEnabled(false);
             }
+        QualitySettings::SetShadowMapSize(shadowMap);
+        std::printf("tier %d: picture effects %s, shadow map %d (%s)\n", QualitySettings::tier(),
+                    SunShafts::OnMainCamera() || ColorGrading::OnMainCamera() ? "drawn" : "not drawn",
+                    QualitySettings::shadows() ? QualitySettings::shadowQuality().mapSize : 0,
+                    QualitySettings::shadows() ? "shadows on" : "no shadows");
         game.host->engine().AddFrameEndHook([&] {
             if (drawing) win.Draw();
         });

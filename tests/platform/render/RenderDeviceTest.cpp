@@ -65,3 +65,25 @@ TEST(ShadowQuality, TheTopTiersMapByTheRenderer) {
     RenderDevice::Clear();
     QualitySettings::Reset();
 }
+
+// A size set to compare costs stands at any tier, the rest of the tier's
+// shadows unchanged, until it is set back to 0 or a new engine resets it.
+TEST(ShadowQuality, ASizeSetToCompareStandsUntilCleared) {
+    RenderDevice::Set("llvmpipe (LLVM 15.0.6, 256 bits)");
+    QualitySettings::SetTier(3);
+    QualitySettings::SetShadowMapSize(2048);
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, 2048);
+    EXPECT_EQ(QualitySettings::shadowQuality().taps, QualitySettings::ShadowsOfTier(3, RenderDevice::kSoftware).taps);
+    QualitySettings::SetTier(0);
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, 2048);
+    EXPECT_EQ(QualitySettings::shadowQuality().distance, QualitySettings::ShadowsOfTier(0).distance);
+    QualitySettings::SetShadowMapSize(0);
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, QualitySettings::ShadowsOfTier(0).mapSize);
+    QualitySettings::SetShadowMapSize(-5);
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize, QualitySettings::ShadowsOfTier(0).mapSize);
+    QualitySettings::SetShadowMapSize(2048);
+    QualitySettings::Reset();
+    EXPECT_EQ(QualitySettings::shadowQuality().mapSize,
+              QualitySettings::ShadowsOfTier(QualitySettings::tier(), RenderDevice::kSoftware).mapSize);
+    RenderDevice::Clear();
+}

@@ -43,6 +43,7 @@ void QualitySettings::Reset() {
     shadowDistance_ = 120.0f;
     antiAliasing_ = 0;
     effectsForced_ = false;
+    shadowMapSize_ = 0;
 }
 
 } // namespace furrow

@@ -35,7 +35,14 @@ public:
         float distance;
     };
     static Shadows ShadowsOfTier(int tier, RenderDevice::Class renderer = RenderDevice::kNone);
-    static Shadows shadowQuality() { return ShadowsOfTier(tier_, RenderDevice::GetClass()); }
+    static Shadows shadowQuality() {
+        Shadows s = ShadowsOfTier(tier_, RenderDevice::GetClass());
+        if (shadowMapSize_ > 0) s.mapSize = shadowMapSize_;
+        return s;
+    }
+    // Draws the shadow map at this size whatever the tier and renderer (0:
+    // as they choose), to compare what a size costs.
+    static void SetShadowMapSize(int size) { shadowMapSize_ = size > 0 ? size : 0; }
 
     // How far crops are drawn at a tier: in full detail out to `detail`, as
     // low-detail shapes out to `draw`; beyond, the field's ground shows the
@@ -79,6 +86,7 @@ private:
     static inline float shadowDistance_ = 120.0f;
     static inline int antiAliasing_ = 0;
     static inline bool effectsForced_ = false;
+    static inline int shadowMapSize_ = 0;
 };
 
 } // namespace furrow
