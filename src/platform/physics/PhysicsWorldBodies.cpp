@@ -381,8 +381,14 @@ void PhysicsWorld::Impl::WriteBodiesToTransforms() {
     for (int s : writeOrder) {
         BodyRec& b = bodies[static_cast<size_t>(s)];
         if (!b.body || !b.inWorld) continue;
-        b.seenVersion = b.body->transform()->version();
-        b.seenParts = b.body->transform()->subtreeChange();
+        const Transform* t = b.body->transform();
+        const uint32_t v = t->version();
+        const uint64_t parts = t->subtreeChange();
+        // Neither it nor anything under it moved (a parked machine): its
+        // parts were seen as they are.
+        if (v == b.seenVersion && parts == b.seenParts) continue;
+        b.seenVersion = v;
+        b.seenParts = parts;
         for (int c : b.solids) {
             ColliderRec& r = colliders[static_cast<size_t>(c)];
             r.seenVersion = r.collider->transform()->version();

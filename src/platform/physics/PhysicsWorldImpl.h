@@ -111,6 +111,11 @@ struct WheelRec {
     float maxLong = 0, maxSide = 0;      // grip, as impulse per step
     float slideLong = 0, slideSide = 0;  // share of the grip left while sliding
     float jLong = 0, jSide = 0;          // impulses given so far this step
+    // Fixed over the step's passes (the bodies' poses do not change in them):
+    // the contact point from each body's centre of mass, and the impulse
+    // that changes the contact's speed by 1 along and across the tyre.
+    btVector3 rel{0, 0, 0}, groundRel{0, 0, 0};
+    float invLong = 0, invSide = 0;
     float brakeLimit = 0;                // brake and rolling resistance, torque impulse per step
     float jBrake = 0;                    // torque impulse the brake gave so far this step
     btVector3 coming{0, 0, 0};           // velocity gravity and the body's forces add in this step

@@ -241,6 +241,14 @@ void PhysicsWorld::Impl::Suspend(WheelRec& w, float dt) {
     };
     w.slideLong = share(ff);
     w.slideSide = share(sf);
+    w.rel = w.point - rb->getCenterOfMassPosition();
+    w.invLong = rb->computeImpulseDenominator(w.point, ToBt(fwd));
+    w.invSide = rb->computeImpulseDenominator(w.point, ToBt(w.side));
+    if (w.ground) {
+        w.groundRel = w.point - w.ground->getCenterOfMassPosition();
+        w.invLong += w.ground->computeImpulseDenominator(w.point, ToBt(fwd));
+        w.invSide += w.ground->computeImpulseDenominator(w.point, ToBt(w.side));
+    }
     w.contact = true;
 
     wc.hit_.point = ground.point;
@@ -267,17 +275,12 @@ void PhysicsWorld::Impl::Grip(WheelRec& w) {
     btRigidBody* rb = bodies[static_cast<size_t>(w.body)].rb;
     const float radius = std::max(wc.radius, 0.01f);
     const float I = w.inertia;
-    btVector3 rel = w.point - rb->getCenterOfMassPosition();
+    const btVector3& rel = w.rel;
     Vector3 v = FromBt(rb->getVelocityInLocalPoint(rel) + w.coming);
-    if (w.ground) v -= FromBt(w.ground->getVelocityInLocalPoint(w.point - w.ground->getCenterOfMassPosition()));
+    if (w.ground) v -= FromBt(w.ground->getVelocityInLocalPoint(w.groundRel));
     const float vLong = Vector3::Dot(v, w.forward), vSide = Vector3::Dot(v, w.side);
     const float omega = wc.omega_;
-    float invLong = rb->computeImpulseDenominator(w.point, ToBt(w.forward));
-    float invSide = rb->computeImpulseDenominator(w.point, ToBt(w.side));
-    if (w.ground) {
-        invLong += w.ground->computeImpulseDenominator(w.point, ToBt(w.forward));
-        invSide += w.ground->computeImpulseDenominator(w.point, ToBt(w.side));
-    }
+    const float invLong = w.invLong, invSide = w.invSide;
     const float invWheel = radius * radius / I;
 
     // Along: the wheel held still, else the brake at its limit.
@@ -305,7 +308,7 @@ void PhysicsWorld::Impl::Grip(WheelRec& w) {
     const float dL = wantLong - w.jLong, dS = wantSide - w.jSide;
     btVector3 impulse = ToBt(w.forward * dL + w.side * dS);
     rb->applyImpulse(impulse, rel);
-    if (w.ground) w.ground->applyImpulse(-impulse, w.point - w.ground->getCenterOfMassPosition());
+    if (w.ground) w.ground->applyImpulse(-impulse, w.groundRel);
     wc.omega_ = omega + ((brake - w.jBrake) - dL * radius) / I;
     w.jLong = wantLong;
     w.jSide = wantSide;

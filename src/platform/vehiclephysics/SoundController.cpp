@@ -14,8 +14,13 @@ namespace furrow {
 FURROW_COMPONENT(SoundController)
 
 void SoundController::LateUpdate() {
-    Drivetrain* d = GetComponent<Drivetrain>();
-    CarController* car = GetComponent<CarController>();
+    if (!drivetrain_ || !car_ || !axles_) {
+        drivetrain_ = GetComponent<Drivetrain>();
+        car_ = GetComponent<CarController>();
+        axles_ = GetComponent<Axles>();
+    }
+    Drivetrain* d = drivetrain_.get();
+    CarController* car = car_.get();
     float intensity = interior ? interiorIntensity : exteriorIntensity;
     bool heard = playsounds && d && d->engineRunning();
     float throttle = car ? car->throttle() : 0.0f;
@@ -23,7 +28,7 @@ void SoundController::LateUpdate() {
     enginePitch_ = d ? Mathf::LerpUnclamped(minPitch, maxPitch, Mathf::Clamp01(d->rpm() / std::max(d->maxRPM, 1.0f)))
                      : minPitch;
     float slip = 0;
-    if (Axles* ax = GetComponent<Axles>())
+    if (Axles* ax = axles_.get())
         for (auto& w : ax->allWheels) {
             WheelHit h;
             if (w && w->GetGroundHit(h)) slip = std::max({slip, std::fabs(h.forwardSlip), std::fabs(h.sidewaysSlip)});

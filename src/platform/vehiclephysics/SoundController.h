@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace furrow {
 
+class Axles;
 class CarController;
 class Drivetrain;
 
@@ -30,6 +32,10 @@ public:
 
 private:
     float engineVolume_ = 0, enginePitch_ = 0, skidVolume_ = 0;
+    // The vehicle's parts, found once (again while one is missing).
+    Ref<Drivetrain> drivetrain_;
+    Ref<CarController> car_;
+    Ref<Axles> axles_;
 };
 
 } // namespace furrow
