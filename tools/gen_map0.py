@@ -4,7 +4,9 @@ village, yards, fuel station, animal market, the spawn, purchase, rescue and
 animal points, the farm-level buildings, the traffic prefab, the fields
 prefab and the minimap's flat copy of the map on the marker plane) and
 assets/Scenes/Map0_B.json (the detail layer: trees, bushes and rocks; the
-street lamps come with the traffic's regulators, tools/map0_regulators.py). It takes where the fields, service points and water are from
+street lamps come with the traffic's regulators, tools/map0_regulators.py;
+hedges, tree rows, the dealer, the station and road signs with
+tools/map0_world.py). It takes where the fields, service points and water are from
 tools/gen_map0_fields.py, as that generator writes them to
 assets/Maps/Map0_fields.json (built here again, not read from the file, so
 that --check also fails when the fields generator has changed and the map
@@ -23,6 +25,7 @@ import map0_livestock
 import map0_regulators
 import map0_roads
 import map0_surfaces
+import map0_world
 from contentgen import generated_by, load, mesh_renderer, run, shape, span
 from map0_roads import HALF, RING, ROAD_W, ROAD_X, VILLAGE, YARD_GATE_Z
 # Flat things on the ground keep a few centimetres apart so that they do not
@@ -290,7 +293,8 @@ def village():
             k += 1
     # The junction's lights and the pedestrian crossing come with the
     # traffic's regulators (map0_regulators.py).
-    return group("VillageHouses", houses)
+    g = group("VillageHouses", houses)
+    return [g, map0_world.dress_houses(g, rnd)]
 
 
 def yards():
@@ -450,10 +454,12 @@ def descriptor():
 
 def build_map():
     children = [ground(), road_network(), farm_yard(), spawn_points(), purchase_points(), rescue_points(),
-                animal_points(), farm_levels(), village(), yards(), railway(),
+                animal_points(), farm_levels()] + village() + [yards(), railway(),
                 {"prefab": "Maps/Map0_fields"}]
     children.append(traffic())
     children += map0_decor.decor()
+    children += map0_world.world(FIELDS, POINTS, POINT_COLORS, WATER, (YARD_MIN, YARD_MAX))
+    map0_world.settle(children)
     mm = minimap_layer()
     mm["children"] += building_footprints({"children": children})
     children.append(mm)
@@ -521,8 +527,8 @@ def build_detail():
         s = rnd.uniform(1.0, 2.5)
         bushes.append(box("Bush%d" % i, (x, s * 0.4, z), (s, s * 0.8, s), LEAVES[i % 3], mesh="sphere", layer=9))
     return {"comment": generated_by(__file__),
-            "objects": [{"name": "Map0_B", "children": [group("Trees", trees, layer=16),
-                                                       group("Rocks", rocks), group("Bushes", bushes)]}]}
+            "objects": [map0_world.detail({"name": "Map0_B", "children": [
+                group("Trees", trees, layer=16), group("Rocks", rocks), group("Bushes", bushes)]})]}
 
 
 def outputs():

@@ -4,7 +4,8 @@
 // turned when the player steers, and at night the headlights lighting the
 // ground ahead with nothing of the lamps glaring into the cab; the combine
 // unloading into the trailer behind tractor0 (look_unloading), the grain
-// falling into the trailer's bin and no slab hanging over it.
+// falling into the trailer's bin and no slab hanging over it; the farm yard
+// (look_yard) with its buildings and the trees behind them.
 #include "LookRig.h"
 #include <cmath>
 
@@ -175,4 +176,40 @@ TEST(Look, TheCombineUnloadsIntoTheTrailerWithNoSlabOverIt) {
     }
     EXPECT_GT(stream, 800) << "the stream does not fall over the bin";
     EXPECT_GT(inside, stream * 9 / 10) << inside << " of " << stream << " grain pixels between the bin's walls";
+}
+
+namespace {
+// Leaves: green over red and blue, in light or shade (the sky is bluer, the
+// yard's gravel redder).
+bool Leaves(const Color& c) { return c.g > c.r + 0.06f && c.g > c.b + 0.04f && Luma(c) < 0.7f; }
+// A wall of plain grey (the shed).
+bool Grey(const Color& c) {
+    return std::fabs(c.r - c.g) < 0.05f && std::fabs(c.g - c.b) < 0.07f && Luma(c) > 0.15f && Luma(c) < 0.7f;
+}
+// The stable's brown.
+bool Brown(const Color& c) { return c.r > c.g + 0.05f && c.g > c.b + 0.03f && Luma(c) < 0.55f && c.r < 0.75f; }
+} // namespace
+
+// The farm yard seen from its middle: along the north side the shed's grey
+// walls (upper left of the tractor) and the stable's brown ones (upper
+// right), and over their roofs the trees of the windbreak behind them, a
+// band of leaves above the roofline between the sky and the buildings.
+TEST(Look, TheYardShowsItsBuildingsWithTreesBehindThem) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string log;
+    std::shared_ptr<Texture2D> shot = PlayScenario("look_yard", "", "", log);
+    ASSERT_EQ(shot->width(), kShotWidth) << log;
+    const Texture2D& pic = *shot;
+
+    const UIScreenRect shed = FromTop(350, 60, 650, 130);
+    const UIScreenRect stable = FromTop(780, 90, 910, 140);
+    const UIScreenRect above = FromTop(340, 0, 980, 60);
+    const int grey = FindIn(pic, shed, Grey).count, brown = FindIn(pic, stable, Brown).count,
+              leaves = FindIn(pic, above, Leaves).count;
+    std::printf("yard: shed %d of %d grey, stable %d of %d brown, %d of %d leaf pixels above the roofs\n", grey,
+                static_cast<int>(shed.width * shed.height), brown, static_cast<int>(stable.width * stable.height),
+                leaves, static_cast<int>(above.width * above.height));
+    EXPECT_GT(grey, static_cast<int>(shed.width * shed.height) / 2) << "no shed on the yard's north side";
+    EXPECT_GT(brown, static_cast<int>(stable.width * stable.height) / 3) << "no stable on the yard's north side";
+    EXPECT_GT(leaves, static_cast<int>(above.width * above.height) / 5) << "no trees behind the buildings";
 }
