@@ -4,7 +4,8 @@
 // turned when the player steers, and at night the headlights lighting the
 // ground ahead with nothing of the lamps glaring into the cab; the combine
 // unloading into the trailer behind tractor0 (look_unloading), the grain
-// falling into the trailer's bin and no slab hanging over it; the farm yard
+// falling into the trailer's bin and no slab hanging over it; the cabs of
+// the combine, truck0 and pickup0 (look_cab, look_cab_road); the farm yard
 // (look_yard) with its buildings and the trees behind them.
 #include "LookRig.h"
 #include <cmath>
@@ -108,6 +109,52 @@ TEST(Look, TheCabShowsTheSteeringWheelGaugesPillarsAndFrameAndTheWheelTurns) {
     EXPECT_GT(dials2.count, 2000);
     EXPECT_GT(knob2.count, 30) << "the knob went out of sight";
     EXPECT_LT(knob2.cx, dials2.cx - 40) << "the wheel did not turn with the steering";
+}
+
+// Every other kind of cab the same way: the combine's (after a switch from
+// tractor0), truck0's and pickup0's. Each shows its two gauges over the wheel
+// with the knob on its rim, the roof's dark frame along the top and the
+// world ahead through the glass; steering to the right turns the wheel (the
+// knob goes over to the left of the gauges).
+TEST(Look, EveryDrivableVehicleHasACabWithGaugesWheelAndFrame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* what;
+        const char* scenario;
+        const char* last;
+    };
+    const Case cases[] = {{"combina0", "look_cab", "press BtnSwitchVehicle\nwait 1.5\nexpect current.id == 5\n"},
+                          {"truck0", "look_cab_road", ""},
+                          {"pickup0", "look_cab_road", "press BtnSwitchVehicle\nwait 1.5\nexpect current.id == 26\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log;
+        std::shared_ptr<Texture2D> straight = PlayScenario(c.scenario, "", c.last, log);
+        ASSERT_EQ(straight->width(), kShotWidth) << log;
+        std::shared_ptr<Texture2D> steered =
+            PlayScenario(c.scenario, "", std::string(c.last) + "hold BtnSteerRight\nwait 1\n", log);
+        ASSERT_EQ(steered->width(), kShotWidth) << log;
+        // The knob's cyan, stricter than tractor0's test: pickup0's dashboard
+        // is a bluish grey.
+        auto cyan = [](const Color& p) { return Knob(p) && p.g > p.r + 0.12f && p.b > p.r + 0.15f; };
+        const Found dials = FindIn(*straight, kCockpit, Dial), knob = FindIn(*straight, kCockpit, cyan);
+        const Found knob2 = FindIn(*steered, kCockpit, cyan);
+        std::printf("%s: gauges %d, knob %d at %.0f (gauges at %.0f); steered: knob %d at %.0f\n", c.what,
+                    dials.count, knob.count, knob.cx, dials.cx, knob2.count, knob2.cx);
+        EXPECT_GT(dials.count, 2000) << "no gauges over the wheel";
+        EXPECT_GT(knob.count, 30) << "no knob on the wheel";
+        EXPECT_GT(knob.cx, dials.cx + 40) << "the wheel stands turned without steering";
+        // Steered, the knob goes over to the left, or round under the
+        // gauges' pod out of sight (the combine's wheel turns furthest).
+        const bool over = knob2.count > 30 && knob2.cx < knob.cx - 60;
+        EXPECT_TRUE(over || knob2.count < knob.count / 4) << "the wheel did not turn with the steering";
+        EXPECT_GT(FindIn(*steered, kCockpit, Dial).count, 2000) << "the gauges went out of sight";
+        Found frame = FindIn(*straight, FromTop(400, 20, 900, 60), [](const Color& p) { return Luma(p) < 0.2f; });
+        EXPECT_GT(frame.count, 500 * 40 * 9 / 10) << "no windscreen frame along the top";
+        Found sky = FindIn(*straight, FromTop(500, 160, 900, 260),
+                           [](const Color& p) { return p.b > p.r + 0.05f || Luma(p) > 0.85f; });
+        EXPECT_GT(sky.count, 400 * 100 * 9 / 10) << "the cab hides the view ahead";
+    }
 }
 
 // At 22:00: with the headlights on, the ground ahead of the bonnet is lit
