@@ -1,7 +1,13 @@
 #include "platform/store/StoreBackups.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -17,6 +23,29 @@ namespace {
 constexpr std::size_t kMaxStoreBytes = 256u << 20;
 
 std::string Numbered(const fs::path& file, int n) { return file.filename().string() + "." + std::to_string(n); }
+
+constexpr std::string_view kPrivatePrefix = "furrow-readonly-";
+
+// Private copies of games killed while they read them: "furrow-readonly-
+// <process>-XXXXXX" of a process that is gone. A game still reading its own
+// is left alone.
+void RemoveStalePrivateCopies(const fs::path& temp) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrivatePrefix, 0) != 0) continue;
+        const std::string rest = name.substr(kPrivatePrefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash > 10) continue;
+        char* digitsEnd = nullptr;
+        const long pid = std::strtol(rest.c_str(), &digitsEnd, 10);
+        if (digitsEnd != rest.c_str() + dash || pid <= 0 || pid > INT_MAX) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code kind;
+        if (it->is_symlink(kind) || !it->is_directory(kind)) continue;
+        fs::remove_all(it->path(), kind);
+    }
+}
 
 } // namespace
 
@@ -96,7 +125,9 @@ std::optional<fs::path> StoreBackups::PrivateCopy(const fs::path& file, fs::path
         if (problem) *problem = why;
         return std::nullopt;
     }
-    std::string tmpl = (fs::temp_directory_path() / "furrow-readonly-XXXXXX").string();
+    const fs::path temp = fs::temp_directory_path();
+    RemoveStalePrivateCopies(temp);
+    std::string tmpl = (temp / (std::string(kPrivatePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) {
         if (problem) *problem = "no private folder for a copy";
         return std::nullopt;

@@ -30,8 +30,9 @@ public:
     static bool Restore(const std::filesystem::path& backup, const std::filesystem::path& file, std::string* problem);
 
     // A copy of `file` and of its log, where they are plain files, in a new
-    // private folder (`folder`, to be removed by the caller); the copy's
-    // path, or nothing with the reason.
+    // private folder (`folder`, to be removed by the caller) in the system's
+    // temporary folder; the copy's path, or nothing with the reason. Private
+    // folders that games killed while reading left there go first.
     static std::optional<std::filesystem::path> PrivateCopy(const std::filesystem::path& file,
                                                             std::filesystem::path& folder, std::string* problem);
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "TempFolder.h"
 #include "platform/core/Log.h"
@@ -113,6 +114,30 @@ TEST_F(KeyStoreOpening, ALinkInPlaceOfTheStoreIsReadButNeverWrittenThrough) {
     KeyStore::Commit();
     KeyStore::Close();
     EXPECT_FALSE(fs::exists(tmp / "elsewhere" / "missing.sqlite"));
+}
+
+// A game killed while it read a store it cannot write leaves its private
+// copy of the save in the temporary folder; the next such opening removes
+// it, and leaves alone the copy of a game still reading its own.
+TEST_F(KeyStoreOpening, PrivateCopiesOfGamesKilledWhileReadingGo) {
+    const fs::path temp = fs::temp_directory_path();
+    const fs::path stale = temp / "furrow-readonly-2147483646-aB3xQ9";
+    const fs::path alive = temp / ("furrow-readonly-" + std::to_string(getppid()) + "-Zz09aa");
+    for (const fs::path& p : {stale, alive}) {
+        fs::create_directories(p);
+        WriteBytes(p / "prefs.sqlite", "a copy of someone's save");
+    }
+    Saved(file, 4242);
+    fs::create_directory(file.string() + "-wal");
+    EXPECT_FALSE(KeyStore::Open(file));
+    EXPECT_EQ(KeyStore::GetInt("money"), 4242);
+    KeyStore::Close();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive / "prefs.sqlite"));
+    fs::remove_all(alive);
+    for (auto& e : fs::directory_iterator(temp))
+        EXPECT_NE(e.path().filename().string().rfind("furrow-readonly-" + std::to_string(getpid()) + "-", 0), 0u)
+            << "its own copy goes once read: " << e.path();
 }
 
 TEST_F(KeyStoreOpening, AFolderInPlaceOfTheLogStopsTheWritesButNotTheSave) {
