@@ -173,3 +173,15 @@ def controller_fields():
             "gear_text": r + "BtnAutoGearSwitch/Text", "work_text": r + "work_button/Text",
             "blink_left_button": l + "BtnBlinkLeft", "blink_right_button": r + "BtnBlinkRight",
             "context_buttons": [r + n for n in CONTEXT_BUTTONS], "context_slots": CONTEXT_SLOTS}
+
+
+def weather():
+    """The weather and the day: a day of 24 minutes, dry spells of two to six
+    hours and showers of three quarters of an hour to two in turn (the first
+    spell dry), and the roads and pavements of the map looking wet after the
+    rain."""
+    return {"name": "WeatherController", "components": [
+        {"type": "WeatherController", "initialHour": 7, "dayLength": 1440, "weatherType": 4,
+         "changes": True, "seed": 4, "drySpell": [2, 6], "rainSpell": [0.75, 2], "turnHours": 0.25,
+         "dryingHours": 1.5, "rainType": 2, "dryType": 4},
+        {"type": "WetSurfaces", "objects": ["Map0/Roads"], "darken": 0.45}]}

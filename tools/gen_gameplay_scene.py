@@ -463,8 +463,7 @@ def sounds():
 
 def world():
     return [
-        {"name": "WeatherController", "components": [{"type": "WeatherController", "initialHour": 7, "dayLength": 1440,
-                                                      "weatherType": 4}]},
+        firstgame.weather(),
         {"name": "Clouds", "position": [0, 160, 0]},
         gameplay_pause.tour(),
         minimap(),

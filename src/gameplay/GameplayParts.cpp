@@ -108,6 +108,13 @@ int GameplayParts::WeatherType(const Ref<WeatherController>& w) {
 void GameplayParts::SetWeatherType(const Ref<WeatherController>& w, int type) {
     if (WeatherController* c = w.get()) c->weatherType = type;
 }
+void GameplayParts::FixWeather(const Ref<WeatherController>& w, int setting) {
+    WeatherController* c = w.get();
+    if (!c || (setting != 1 && setting != 2)) return;
+    c->changes = false;
+    c->weatherType = setting == 1 ? c->dryType : c->rainType;
+    c->SettleGround();
+}
 void GameplayParts::SetFogEnd(const Ref<WeatherController>& w, int distance) {
     if (WeatherController* c = w.get()) c->fogEnd = distance;
 }

@@ -61,6 +61,9 @@ public:
     static void StartDay(const Ref<WeatherController>& w, float hour);
     static int WeatherType(const Ref<WeatherController>& w);
     static void SetWeatherType(const Ref<WeatherController>& w, int type);
+    // The weather setting: 0 leaves the weather turning as the scene has it,
+    // 1 keeps it dry, 2 keeps it raining (other values count as 0).
+    static void FixWeather(const Ref<WeatherController>& w, int setting);
     static void SetFogEnd(const Ref<WeatherController>& w, int distance);
     static void SetShadows(const Ref<WeatherController>& w, bool day, bool lightning);
     static void NightMaterials(const Ref<GlowNightMaterials>& g, bool isNight);

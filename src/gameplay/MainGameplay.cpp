@@ -286,6 +286,7 @@ void MainGameplay::WeatherTime() {
     Parts::StartDay(weather_controller, hour);
     Parts::NightMaterials(glow_night_script, false);
     Parts::SetWeatherType(weather_controller, 4);
+    Parts::FixWeather(weather_controller, Level::GetWeather());
 }
 
 std::string MainGameplay::Clock24() const {

@@ -216,6 +216,8 @@ public:
     static int GetGear() { return Get(keys::gear); }
     static void SetGear(int v) { Set(keys::gear, v); }
     static int GetDrivingMode() { return Get(keys::drivingmode); }
+    // The weather: 0 turns by itself, 1 always dry, 2 always raining.
+    static int GetWeather() { return Get(keys::weather); }
     static void SetDrivingMode(int v) { Set(keys::drivingmode, v); }
     static int GetSliderPedals() { return Get(keys::sliderpedals); }
     static void SetSliderPedals(int v) { Set(keys::sliderpedals, v); }

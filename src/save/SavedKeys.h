@@ -105,6 +105,7 @@ template <std::size_t N> SavedKey(std::string_view, const char (&)[N], KeyForm) 
     KEY(metricsmanual, "metricsmanual", 0, Plain)                     \
     KEY(gear, "gear", 0, Plain)                                       \
     KEY(drivingmode, "drivingmode", 0, Plain)                         \
+    KEY(weather, "weather", 0, Plain)                                 \
     KEY(sliderpedals, "sliderpedals", 0, Plain)                       \
     KEY(sensitivity, "sensitivity", 0.5f, Plain)                      \
     KEY(espon, "espon", 1, Plain)                                     \

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Color.h"
 #include "platform/render/scene/Material.h"
+#include "platform/render/scene/RenderSettings.h"
 #include "platform/render/scene/Screen.h"
 #include "platform/render/scene/Texture.h"
 #include "session/Events.h"
@@ -44,7 +45,9 @@ void ShowerEffect::OnWaterLeft(const PointLeft& e) {
 void ShowerEffect::Update() {
     const float dt = Time::deltaTime;
     scrollPos += dt * scrollSpeed;
-    wet_ = inWater_ ? std::min(1.0f, wet_ + dt / kWetting) : std::max(0.0f, wet_ - dt / kDrying);
+    // Water runs down the view in the water and, lighter, in the rain.
+    const float want = std::max(inWater_ ? 1.0f : 0.0f, kRain * std::clamp(RenderSettings::rain, 0.0f, 1.0f));
+    wet_ = wet_ < want ? std::min(want, wet_ + dt / kWetting) : std::max(want, wet_ - dt / kDrying);
 }
 
 void ShowerEffect::OnRenderImage() {

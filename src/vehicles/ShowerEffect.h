@@ -2,7 +2,7 @@
 // Water streaks running down the screen: a full-screen pass that offsets
 // the picture by a normal map scrolled downwards. Sits on a camera. It shows
 // while the driven vehicle is in water and for a few seconds after it comes
-// out, fading away.
+// out, fading away, and (at kRain of its strength) as hard as it rains.
 #include "platform/render/scene/ScreenPass.h"
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@ class ShowerEffect : public ScreenPass {
 public:
     // Seconds the streaks take to come and to run dry after the water.
     static constexpr float kWetting = 0.3f, kDrying = 3.0f;
+    static constexpr float kRain = 0.6f;  // how much of the streaks full rain shows
 
     std::string shader;                // empty: "ShowerEffectShader"
     std::shared_ptr<Texture> NormalMap;  // none: the texture "NormShower"

@@ -1,12 +1,17 @@
 #include "app/desktop/HudRenderer.h"
+#include "platform/core/Time.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/scene/DayNightLighting.h"
+#include "platform/render/scene/RenderSettings.h"
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +28,33 @@ void Corners(ImVec2 p0, ImVec2 p1, float degrees, ImVec2 out[4]) {
     const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
     for (int i = 0; i < 4; ++i) out[i] = ImVec2(c.x + xs[i] * cs - ys[i] * sn, c.y + xs[i] * sn + ys[i] * cs);
 }
+constexpr int kRainStreaks = 420;  // at 1280 x 720, in full rain
+
+// Rain falling past the view: thin slanted streaks, as many as the rain is
+// heavy, each at its own place, speed and length (the same on every frame),
+// pale by day and faint at night.
+void DrawRain(ImDrawList* dl, float width, float height) {
+    const float rain = std::clamp(RenderSettings::rain, 0.0f, 1.0f);
+    if (rain <= 0.01f) return;
+    const float day = RenderSettings::hour >= 0
+                          ? DayNightLighting::AtHour(RenderSettings::hour, RenderSettings::overcast).daylight
+                          : 1.0f;
+    const float light = 0.35f + 0.65f * day;
+    const int count = static_cast<int>(std::lround(kRainStreaks * rain * width * height / (1280.0f * 720.0f)));
+    const float t = Time::time;
+    auto draw01 = [](uint32_t x) { return Mathf::Hash01(x); };
+    for (int i = 0; i < count; ++i) {
+        const uint32_t k = static_cast<uint32_t>(i) * 4u;
+        const float len = height * (0.035f + 0.035f * draw01(k + 1));
+        const float speed = height * (1.4f + 0.9f * draw01(k + 2));
+        const float span = height + len * 2;
+        const float y = std::fmod(draw01(k + 3) * span + t * speed, span) - len;
+        const float x = draw01(k) * (width + 0.2f * height) - 0.1f * height + 0.18f * y;
+        const float a = (0.16f + 0.18f * draw01(k + 4)) * light;
+        dl->AddLine(ImVec2(x, y), ImVec2(x + 0.18f * len, y + len), ToImGui(Color{0.80f, 0.84f, 0.90f, a}), 1.3f);
+    }
+}
+
 // A wrapping label: its text broken into lines at its blanks (and its own
 // line breaks) as wide as its rect, drawn smaller (down to half) where the
 // lines would not fit its height or a word its width; each line aligned as
@@ -126,6 +158,7 @@ void HudRenderer::Draw(GlRenderer& renderer, int width, int height) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
     const float h = static_cast<float>(height);
+    DrawRain(dl, static_cast<float>(width), h);  // over the world, under the HUD
     for (const UIDrawItem& it : list_.items()) {
         const UIScreenRect& r = it.rect;
         ImVec2 p0(r.x, h - r.yMax()), p1(r.xMax(), h - r.y);

@@ -2,6 +2,7 @@
 // Scalar helpers with the game's conventions: angles in degrees, Lerp clamped.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace furrow::Mathf {
 
@@ -10,6 +11,17 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.175494351e-38f;
 inline constexpr float Infinity = INFINITY;
+
+// A number in [0, 1) drawn from x, the same for the same x every run (a
+// small integer hash: neighbouring x give unrelated numbers).
+inline float Hash01(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return static_cast<float>(x >> 8) / static_cast<float>(1u << 24);
+}
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -13,6 +13,8 @@ void RenderSettings::Reset() {
     horizonColor = {0.78f, 0.86f, 0.92f, 1.0f};
     hour = -1.0f;
     overcast = 0.0f;
+    rain = 0.0f;
+    wetness = 0.0f;
     sun.reset();
 }
 

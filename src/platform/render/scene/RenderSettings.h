@@ -26,6 +26,10 @@ struct RenderSettings {
     static inline float hour = -1.0f;
     // Overcast weather darkens the day (0 clear .. 1 heavy rain).
     static inline float overcast = 0.0f;
+    // How hard it rains (0..1: the streaks falling past the view) and how wet
+    // the ground is (0..1: the wet look of the roads).
+    static inline float rain = 0.0f;
+    static inline float wetness = 0.0f;
 
     // The sun; empty: the first enabled directional light.
     static inline Ref<Light> sun;
