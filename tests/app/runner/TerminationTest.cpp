@@ -26,7 +26,11 @@ TEST(Termination, ASignalInPlayPausesAndSavesFirst) {
              "hold PedalGasPress\n"
              "wait 3\n"
              "release PedalGasPress\n"
-             "wait 6\n"
+             // Brought to a stop, so that the vehicle stands where it is
+             // printed however late the signal arrives on a busy machine.
+             "hold PedalBrakePress\n"
+             "until current.speed_kmh < 0.05 timeout 20\n"
+             "wait 1\n"
              "expect savedonce == 0\n"
              "print current.x\n"
              "wait 200000\n";
