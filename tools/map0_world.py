@@ -305,10 +305,12 @@ def sign(name, pos, yaw, plate):
                 yaw=yaw, layer=SIGN_LAYER)
 
 
-def direction_plate(color):
+def direction_plate(color, side):
+    """A plate with a white arrow pointing to the plate's +x (`side` 1) or
+    -x (-1), as a driver facing it sees its right or left."""
     return [part("Plate", (0, 2.35, 0.06), (1.6, 0.55, 0.06), color, layer=SIGN_LAYER),
-            part("Arrow", (0.35, 2.35, 0.1), (0.6, 0.14, 0.02), SIGN_WHITE, layer=SIGN_LAYER, shadows=False),
-            part("Tip", (0.65, 2.35, 0.1), (0.22, 0.22, 0.02), SIGN_WHITE, rot=(0, 0, 45), layer=SIGN_LAYER,
+            part("Arrow", (0.35 * side, 2.35, 0.1), (0.6, 0.14, 0.02), SIGN_WHITE, layer=SIGN_LAYER, shadows=False),
+            part("Tip", (0.65 * side, 2.35, 0.1), (0.22, 0.22, 0.02), SIGN_WHITE, rot=(0, 0, 45), layer=SIGN_LAYER,
                  shadows=False)]
 
 
@@ -359,11 +361,16 @@ def signs(ground, points, colors, lamps):
             continue
         p, s = spot
         color = colors.get(ends[rd.name]) if ends[rd.name] else "#7b4a3a"
-        out.append(sign("Sign_" + rd.name, p, facing((-rt[0] * s, -rt[1] * s)), direction_plate(color or SIGN_BLUE)))
+        yaw = facing((-rt[0] * s, -rt[1] * s))
+        # The plate's +x in the world, against the way the spur goes.
+        plus_x = (math.cos(math.radians(yaw)), -math.sin(math.radians(yaw)))
+        side = 1 if plus_x[0] * d[0] + plus_x[1] * d[1] > 0 else -1
+        out.append(sign("Sign_" + rd.name, p, yaw, direction_plate(color or SIGN_BLUE, side)))
     # Before the level crossing, both ways on the main road.
     x, z = map0_regulators.LEVEL_CROSSING
     w = map0_roads.ROAD_W / 2 + 1.2
-    for name, p, d in (("Sign_CrossingS", (x - w, z - 60.0), (0.0, 1.0)), ("Sign_CrossingN", (x + w, z + 60.0), (0.0, -1.0))):
+    # On the right of the way in, as the village's name plates.
+    for name, p, d in (("Sign_CrossingS", (x + w, z - 60.0), (0.0, 1.0)), ("Sign_CrossingN", (x - w, z + 60.0), (0.0, -1.0))):
         if spot_ok(p):
             out.append(sign(name, p, facing(d), warning_plate()))
     vx, vz = map0_roads.VILLAGE
