@@ -185,3 +185,22 @@ def weather():
          "changes": True, "seed": 4, "drySpell": [2, 6], "rainSpell": [0.75, 2], "turnHours": 0.25,
          "dryingHours": 1.5, "rainType": 2, "dryType": 4},
         {"type": "WetSurfaces", "objects": ["Map0/Roads"], "darken": 0.45}]}
+
+
+def farm_sounds():
+    """The farm's sounds (FarmSounds): the machines at work, grain pouring
+    (heard where it pours), a sale, the HUD's taps and the outdoors beds;
+    the window build synthesises each by its name."""
+    def source(name, clip, loop=True, volume=0.8, spatial=0.0):
+        return {"name": name, "components": [{"type": "AudioSource", "clip": "Sounds/" + clip, "loop": loop,
+                                              "volume": volume, "spatialBlend": spatial, "playOnAwake": False,
+                                              "minDistance": 4, "maxDistance": 120}]}
+    kids = [source("sound_plough", "plough_work"), source("sound_seeder", "seeder_work"),
+            source("sound_sprayer", "sprayer_work"), source("sound_header", "header_work"),
+            source("sound_grain", "grain_flow", spatial=1.0), source("sound_sale", "sale", loop=False, volume=0.9),
+            source("sound_tap", "ui_tap", loop=False, volume=0.5), source("sound_day", "outdoor_day", volume=0),
+            source("sound_night", "outdoor_night", volume=0), source("sound_rain", "rain", volume=0)]
+    fields = {k["name"]: "FarmSounds/" + k["name"] for k in kids}
+    return {"name": "FarmSounds", "components": [dict({"type": "FarmSounds", "bed_volume": 0.45,
+                                                       "rain_volume": 0.7}, **fields)],
+            "children": kids}

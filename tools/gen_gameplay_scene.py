@@ -473,6 +473,7 @@ def world():
                                      "pause_menu": "Pause_Holder"}]},
         machines.physic_materials(),
         firstgame.tutorial_marker(),
+        firstgame.farm_sounds(),
     ] + gameplay_pause.livestock()
 
 
