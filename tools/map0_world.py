@@ -41,6 +41,10 @@ BUILDING_LAYER = 4
 SIGN_LAYER = 15         # with the fences: street objects
 
 HEADLAND = 22.0         # hedges stand this far out from a field's ground (its headland turns reach 16 m)
+# The dealer's shop by the main road south of the yard's road, the station
+# north of the railway west of the level crossing.
+DEALER_AT = (map0_roads.ROAD_X + map0_roads.ROAD_W / 2 + 11.0, map0_roads.YARD_GATE_Z - 24.0)
+STATION_AT = (map0_roads.ROAD_X - 60.0, map0_regulators.RAILWAY_Z)
 
 
 def r(v):
@@ -85,6 +89,8 @@ class Ground:
         self.fields, self.points, self.water, self.yard = fields, points, water, yard
         self.roads = [rd.segment() for rd in map0_roads.roads(points)]
         self.pads = map0_roads.pads(points) + map0_roads.junction_pads(points)
+        # The world's own buildings: (x, z, reach).
+        self.buildings = [DEALER_AT + (14.0,), (STATION_AT[0], STATION_AT[1] + 12.0, 34.0)]
 
     def road_gap(self, x, z):
         """Distance from the nearest road's edge (negative on a road)."""
@@ -107,6 +113,9 @@ class Ground:
             return False
         for fx0, fz0, fx1, fz1 in self.fields:
             if fx0 - headland < x < fx1 + headland and fz0 - headland < z < fz1 + headland:
+                return False
+        for bx, bz, reach in self.buildings:
+            if math.hypot(x - bx, z - bz) < reach:
                 return False
         for px, pz in self.points.values():
             if abs(x - px) < points and abs(z - pz) < points:
@@ -262,8 +271,7 @@ def building(name, pos, size, wall, yaw, roof=ROOF, extra=()):
 def dealer_shop():
     """The machine dealer: a showroom with a glass front facing the main
     road at the yard's road, a red tractor-red band and a sign on a mast."""
-    x = map0_roads.ROAD_X + map0_roads.ROAD_W / 2 + 11.0
-    z = map0_roads.YARD_GATE_Z - 24.0
+    x, z = DEALER_AT
     w, h, d = 16.0, 5.0, 10.0
     front = [
         part("Glass", (0, 2.0, d / 2 + 0.06), (w * 0.8, 3.0, 0.1), WINDOW, layer=BUILDING_LAYER),
@@ -280,8 +288,7 @@ def dealer_shop():
 def station():
     """The railway station north of the line, west of the level crossing:
     its hall, a platform along the track and a canopy over it."""
-    z = map0_regulators.RAILWAY_Z
-    x = map0_roads.ROAD_X - 60.0
+    x, z = STATION_AT
     w, h, d = 20.0, 6.0, 9.0
     hall = building("StationHall", (x, z + 16.0), (w, h, d), "#e8c9a0", 180.0, roof="#8d3b2f", extra=[
         part("Door", (0, 1.3, d / 2 + 0.06), (2.4, 2.6, 0.1), "#6d4c41", layer=BUILDING_LAYER),

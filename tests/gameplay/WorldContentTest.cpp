@@ -1,12 +1,14 @@
 // The world between map 0's roads and fields as it ships: its trees,
 // hedges, signs and buildings (the map's "World" and the village's gardens)
 // and the detail scene's trees, rocks and bushes. Nothing of it stands on a
-// road or a pavement, nor where a machine turns on a field's headland, and
+// road or a pavement, nor in a building, nor where a machine turns on a
+// field's headland, and
 // all of it is static scenery that the culling grid places once.
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Mesh.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -50,13 +52,18 @@ struct Map0 : ::testing::Test {
 } // namespace
 
 // Every renderer of the world's decoration keeps half a metre off every
-// road, turning circle and pavement, and 16 m off every field's ground (the
-// widest rig's header reaches 15.4 m out on a headland turn); the flat grass
-// margins along the fields' edges are the one thing that lies at a field.
+// road, turning circle and pavement, a metre off every building's walls
+// (those with a solid box on the buildings' layer), and 16 m off every
+// field's ground (the widest rig's header reaches 15.4 m out on a headland
+// turn); the flat grass margins along the fields' edges are the one thing
+// that lies at a field.
 TEST_F(Map0, TheWorldsTreesHedgesSignsAndBuildingsStandOffTheRoadsAndTheHeadlands) {
     std::vector<std::pair<const Transform*, bool>> roads;
     std::vector<const Transform*> fields;
+    std::vector<const BoxCollider*> buildings;
     for (GameObject* go : engine.objects()) {
+        if (auto* box = go->GetComponent<BoxCollider>(); box && !box->isTrigger() && go->layer() == 4)
+            buildings.push_back(box);
         GameObject* parent = go->parentObject();
         MeshRenderer* mr = go->GetComponent<MeshRenderer>();
         if (parent && parent->name() == "Roads" && mr)
@@ -81,6 +88,13 @@ TEST_F(Map0, TheWorldsTreesHedgesSignsAndBuildingsStandOffTheRoadsAndTheHeadland
         float road = 1e9f, field = 1e9f;
         for (auto& [t, round] : roads) road = std::min(road, Outside(*t, round, p.x, p.z));
         for (const Transform* t : fields) field = std::min(field, Outside(*t, false, p.x, p.z));
+        for (const BoxCollider* b : buildings) {
+            if (Under(go, b->gameObject()->name())) continue;  // its own walls, roof and windows
+            const Vector3 l = b->transform()->InverseTransformPoint(p) - b->center();
+            EXPECT_TRUE(std::fabs(l.x) > b->size().x / 2 + 1 || std::fabs(l.z) > b->size().z / 2 + 1)
+                << go->parentObject()->name() << "/" << go->name() << " at " << p.x << ", " << p.z << " stands in "
+                << b->gameObject()->name();
+        }
         EXPECT_GT(road, 0.5f) << go->parentObject()->name() << "/" << go->name() << " at " << p.x << ", " << p.z
                               << " stands on a road";
         EXPECT_GT(field, 16.0f) << go->parentObject()->name() << "/" << go->name() << " at " << p.x << ", " << p.z
