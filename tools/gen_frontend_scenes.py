@@ -184,7 +184,8 @@ def settings_panel():
         toggle_row("set_mirrors", -282, "mirrors", "BtnMirrorsToggle") +
         toggle_row("set_shadows", -338, "shadows", "BtnShadowsToggle") +
         toggle_row("set_antialiasing", -394, "antialiasing", "BtnAntialiasingToggle") +
-        toggle_row("set_lights", -450, "lights", "BtnLightsToggle")), False)
+        toggle_row("set_lights", -450, "lights", "BtnLightsToggle") +
+        arrow_row("set_weather", -506, "BtnWeatherLeft", "BtnWeatherRight", "weather")), False)
     langs = [("BtnLangEng", "English"), ("BtnLangIta", "Italiano"), ("BtnLangGer", "Deutsch"),
              ("BtnLangFrench", "Français"), ("BtnLangSpa", "Español"), ("BtnLangBra", "Português")]
     lang_buttons = [button(h, h, at((0.5, 1), -190 + 190 * (i % 3), -300 - 64 * (i // 3), 176, 52), text=t, size=22)
@@ -205,7 +206,7 @@ def settings_panel():
                "steering_tilt": d + "steering_tilt", "steering_buttons": d + "steering_buttons",
                "steering_wheel": d + "steering_wheel", "steering_real": d + "steering_real",
                "metrics": d + "metrics", "transmission": d + "transmission",
-               "graphics": g + "graphics", "resolution": g + "resolution",
+               "graphics": g + "graphics", "resolution": g + "resolution", "weather": g + "weather",
                "nextGenLights": "MenuWorld/Barn/NextGenLight",
                "sensitivity_slider": d + "sensitivity_slider", "volume_slider": s + "volume_slider",
                "tabs": [base + "TabDriving", base + "TabGraphics", base + "TabSound"]}

@@ -45,6 +45,8 @@ FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangSpa)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnLangBra)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMetricsLeft)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnMetricsRight)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnWeatherLeft)
+FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnWeatherRight)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSteeringLeft)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnSteeringRight)
 FURROW_UI_METHOD_BOOL(MainMenu_Buttons, BtnGraphicsLeft)
@@ -131,6 +133,8 @@ void MainMenu_Buttons::BtnLangBra(bool d) { if (!d) ChooseLanguage("Brazilian");
 
 void MainMenu_Buttons::BtnMetricsLeft(bool d) { if (!d) Settings(&Options::ChangeMetrics, false); }
 void MainMenu_Buttons::BtnMetricsRight(bool d) { if (!d) Settings(&Options::ChangeMetrics, true); }
+void MainMenu_Buttons::BtnWeatherLeft(bool d) { if (!d) Settings(&Options::ChangeWeather, false); }
+void MainMenu_Buttons::BtnWeatherRight(bool d) { if (!d) Settings(&Options::ChangeWeather, true); }
 void MainMenu_Buttons::BtnSteeringLeft(bool d) { if (!d) Settings(&Options::ChangeSteering, false); }
 void MainMenu_Buttons::BtnSteeringRight(bool d) { if (!d) Settings(&Options::ChangeSteering, true); }
 void MainMenu_Buttons::BtnGraphicsLeft(bool d) { if (!d) Settings(&Options::ChangeGraphics, false); }

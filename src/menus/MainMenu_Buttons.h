@@ -50,6 +50,8 @@ public:
     // ---- Settings ----
     void BtnMetricsLeft(bool isDown);
     void BtnMetricsRight(bool isDown);
+    void BtnWeatherLeft(bool isDown);
+    void BtnWeatherRight(bool isDown);
     void BtnSteeringLeft(bool isDown);
     void BtnSteeringRight(bool isDown);
     void BtnGraphicsLeft(bool isDown);

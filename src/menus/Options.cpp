@@ -48,6 +48,7 @@ void Options::Configure(Config& cfg) {
     cfg.Read("btn_arcader_off", btn_arcader_off);
     cfg.Read("nextGenLights", nextGenLights);
     cfg.Read("sensitivity_slider", sensitivity_slider);
+    cfg.Read("weather", weather);
     cfg.Read("volume_slider", volume_slider);
     cfg.Read("tabs", tabs);
     cfg.Read("curr_tab", curr_tab);
@@ -80,6 +81,7 @@ void Options::ShowStoredSettings() {
     ShowGear(Level::GetGear());
     ShowGraphics(Level::GetDeviceRange());
     ShowResolution(Level::GetResolution());
+    ShowWeather(Level::GetWeather());
     ShowPair(btn_pedals_on, btn_pedals_off, Level::GetSliderPedals());
     ShowPair(btn_mirrors_on, btn_mirrors_off, Level::GetRenderMirrors());
     ShowPair(btn_shadows_on, btn_shadows_off, Level::GetShadowsHigh());
@@ -128,6 +130,24 @@ void Options::ShowResolution(int res) {
     if (!l) return;
     static const char* kKeys[] = {"Low", "Medium", "High"};
     if (res >= 0 && res <= 2) l->SetKey(kKeys[res]);
+}
+
+int Options::NextWeather(int setting, bool right) {
+    if (setting < 0 || setting > 2) return 0;
+    return right ? (setting + 1) % 3 : (setting + 2) % 3;
+}
+
+void Options::ShowWeather(int setting) {
+    UILabel* l = weather.get();
+    if (!l) return;
+    static const char* kKeys[] = {"set_weather_changing", "set_weather_dry", "set_weather_rain"};
+    l->SetKey(kKeys[setting >= 0 && setting <= 2 ? setting : 0]);
+}
+
+void Options::ChangeWeather(bool right) {
+    const int v = NextWeather(Level::GetWeather(), right);
+    Level::SetWeather(v);
+    ShowWeather(v);
 }
 
 void Options::ChangeMetrics(bool) {

@@ -12,6 +12,8 @@
 //                      "antialiasing", "lightsnextgen" (also the menu's
 //                      next-gen light), "espon", "arcader": 0 <-> 1; a key
 //                      holding another value is left alone
+//   weather arrows     "weather" 0 -> 1 -> 2 -> 0 (left the other way): the
+//                      weather turning by itself, always dry, always rain
 //   volume slider      "gamevolume", and the master volume at once
 //   tabs               one shown at a time, round in both directions
 // A toggle's pair of buttons shows `_on` while the setting is 0 and `_off`
@@ -30,7 +32,7 @@ class UISlider;
 class Options : public Behaviour {
 public:
     Ref<GameObject> steering_tilt, steering_buttons, steering_wheel, steering_real;
-    Ref<UILabel> metrics, transmission, graphics, resolution;
+    Ref<UILabel> metrics, transmission, graphics, resolution, weather;
     Ref<GameObject> btn_pedals_on, btn_pedals_off, btn_mirrors_on, btn_mirrors_off, btn_shadows_on, btn_shadows_off;
     Ref<GameObject> btn_antialiasing_on, btn_antialiasing_off, btn_lights_on, btn_lights_off;
     Ref<GameObject> btn_esp_on, btn_esp_off, btn_arcader_on, btn_arcader_off;
@@ -46,6 +48,7 @@ public:
     void ChangeSteering(bool right);
     void ChangeGraphics(bool right);
     void ChangeResolution(bool right);
+    void ChangeWeather(bool right);
     void ChangePedals();
     void ChangeMirrors();
     void ChangeShadows();
@@ -58,6 +61,8 @@ public:
 
     // The next steering mode from 0, 1 or 2 (3 and others stay as they are).
     static int NextSteering(int mode, bool right);
+    // The next weather setting, round 0, 1, 2 (others go to 0).
+    static int NextWeather(int setting, bool right);
     // A stored volume as the slider and the mixer take it: within 0..1, 1
     // for a value that is not a number.
     static float SafeVolume(float v);
@@ -72,6 +77,7 @@ private:
     void ShowGear(int gear);
     void ShowGraphics(int tier);
     void ShowResolution(int res);
+    void ShowWeather(int setting);
     void ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, int value);
     // A 0 <-> 1 setting; false (nothing written) for another stored value.
     bool Toggle(int (*get)(), void (*set)(int), const Ref<GameObject>& on, const Ref<GameObject>& off);

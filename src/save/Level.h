@@ -218,6 +218,7 @@ public:
     static int GetDrivingMode() { return Get(keys::drivingmode); }
     // The weather: 0 turns by itself, 1 always dry, 2 always raining.
     static int GetWeather() { return Get(keys::weather); }
+    static void SetWeather(int v) { Set(keys::weather, v); }
     static void SetDrivingMode(int v) { Set(keys::drivingmode, v); }
     static int GetSliderPedals() { return Get(keys::sliderpedals); }
     static void SetSliderPedals(int v) { Set(keys::sliderpedals, v); }

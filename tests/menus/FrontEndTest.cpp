@@ -193,6 +193,30 @@ TEST(Options, StoredValuesOutsideTheirRangeAreLeftAlone) {
     EXPECT_EQ(o->curr_tab, 0);
 }
 
+// The weather setting: round the three both ways, the label saying which;
+// a stored value out of range starts again from the turning weather.
+TEST(Options, TheWeatherSettingGoesRoundAndSaysWhatItIs) {
+    struct Step { int from; bool right; int to; };
+    for (Step w : {Step{0, true, 1}, {1, true, 2}, {2, true, 0}, {0, false, 2}, {2, false, 1}, {1, false, 0},
+                   {5, true, 0}, {-1, false, 0}})
+        EXPECT_EQ(Options::NextWeather(w.from, w.right), w.to) << w.from << w.right;
+    Menu m;
+    ASSERT_TRUE(m.menu);
+    Options* o = m.menu->options.get();
+    ASSERT_TRUE(o && o->weather);
+    o->ShowStoredSettings();  // as the panel does when it first opens
+    EXPECT_EQ(o->weather->text(), "CHANGING");
+    const char* right[] = {"DRY", "RAIN", "CHANGING"};
+    for (const char* want : right) {
+        o->ChangeWeather(true);
+        EXPECT_EQ(o->weather->text(), want);
+    }
+    EXPECT_EQ(Level::GetWeather(), 0);
+    o->ChangeWeather(false);
+    EXPECT_EQ(Level::GetWeather(), 2);
+    EXPECT_EQ(o->weather->text(), "RAIN");
+}
+
 TEST(FutureAd, OnlyAPlainCounterNameIsTaken) {
     struct Row { const char* text; bool ok; const char* name; const char* link; };
     const Row rows[] = {
