@@ -72,6 +72,23 @@ struct RayCollector : btBroadphaseRayCallback {
     }
 };
 
+// A tree's leaves to a broadphase callback, as Bullet's own queries pass them.
+struct LeavesTo : btDbvt::ICollide {
+    btBroadphaseAabbCallback* cb = nullptr;
+    void Process(const btDbvtNode* leaf) override { cb->process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+};
+
+// The static triggers along a ray, for queries that want triggers.
+void RayTestStaticTriggers(PhysicsWorld::Impl& I, RayCollector& cb, const Vector3& from) {
+    if (!cb.triggers || !I.broadphase->staticTriggers.m_root) return;
+    LeavesTo leaves;
+    leaves.cb = &cb;
+    const btVector3 zero(0, 0, 0);
+    Broadphase& bp = *I.broadphase;
+    bp.staticTriggers.rayTestInternal(bp.staticTriggers.m_root, ToBt(from), ToBt(from), cb.m_rayDirectionInverse, cb.m_signs,
+                                      cb.m_lambda_max, zero, zero, bp.rayStack, leaves);
+}
+
 struct AabbCollector : btBroadphaseAabbCallback {
     PhysicsWorld::Impl* impl = nullptr;
     Vector3 center{};
@@ -117,6 +134,7 @@ bool PhysicsWorld::Impl::RaycastClosest(const Vector3& origin, const Vector3& di
     cb.excludeBody = excludeBody;
     cb.Setup(origin, dir, maxDistance);
     broadphase->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+    RayTestStaticTriggers(*this, cb, origin);
     if (!cb.found) return false;
     hit = cb.best;
     return true;
@@ -153,6 +171,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     cb.all = &hits;
     cb.Setup(origin, dir, d);
     I->broadphase->rayTest(ToBt(origin), ToBt(origin + dir * d), cb);
+    RayTestStaticTriggers(*I, cb, origin);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
@@ -173,6 +192,11 @@ static bool SphereQuery(const Vector3& center, float radius, int layerMask, Quer
     cb.stopAtFirst = out == nullptr;
     btVector3 r(radius, radius, radius);
     I->broadphase->aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+    if (cb.triggers && !(cb.stopAtFirst && cb.any) && I->broadphase->staticTriggers.m_root) {
+        LeavesTo leaves;
+        leaves.cb = &cb;
+        I->broadphase->staticTriggers.collideTV(I->broadphase->staticTriggers.m_root, btDbvtVolume::FromMM(ToBt(center) - r, ToBt(center) + r), leaves);
+    }
     return cb.any;
 }
 

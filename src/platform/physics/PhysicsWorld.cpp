@@ -55,15 +55,39 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 } // namespace
 
+// ------------------------------------------------------------------ broadphase
+
+namespace {
+// Pairs of the moving tree's leaves with static triggers, as Bullet's own
+// tree collider makes them.
+struct StaticTriggerPairs : btDbvt::ICollide {
+    btDbvtBroadphase* bp = nullptr;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        auto* pa = static_cast<btDbvtProxy*>(na->data);
+        auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        if (pa == pb) return;
+        bp->m_paircache->addOverlappingPair(pa, pb);
+        ++bp->m_newpairs;
+    }
+};
+} // namespace
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    StaticTriggerPairs pairs;
+    pairs.bp = this;
+    staticTriggers.collideTTpersistentStack(m_sets[0].m_root, staticTriggers.m_root, pairs);
+}
+
 // ------------------------------------------------------------------ setup
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     for (auto& m : collideMask) m = 0xffffffffu;
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
-    // Pairs are found once per step, tree against tree; the fixed tree (the
-    // static triggers) is not re-optimised step after step.
+    broadphase = std::make_unique<Broadphase>();
+    // Pairs are found once per step, tree against tree; the fixed tree is not
+    // re-optimised step after step.
     broadphase->m_deferedcollide = true;
     broadphase->m_fupdates = 0;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

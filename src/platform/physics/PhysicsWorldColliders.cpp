@@ -1,5 +1,6 @@
 // Colliders in the physics world: a static solid is its own Bullet object, a
-// static trigger (a crop plant) only a leaf of the broadphase's fixed tree, a
+// static trigger (a crop plant) only a leaf of the broadphase's tree of static
+// triggers, a
 // body's solid a child shape of the body's compound, a body's trigger an
 // object that follows its body.
 #include "platform/physics/PhysicsWorld.h"
@@ -12,13 +13,6 @@
 namespace furrow {
 
 namespace {
-
-template <typename T> void ListAppend(T* item, T*& list) {
-    item->links[0] = nullptr;
-    item->links[1] = list;
-    if (list) list->links[0] = item;
-    list = item;
-}
 
 btCollisionShape* MakeShape(const ColliderGeometry& g) {
     switch (g.type) {
@@ -127,16 +121,18 @@ void PhysicsWorld::Impl::TearDownCollider(int slot) {
     case ColliderKind::Static:
         world->removeCollisionObject(r.object);
         break;
-    case ColliderKind::StaticTrigger:
-        if (auto* dp = static_cast<btDbvtProxy*>(r.object->getBroadphaseHandle()); !dp->leaf) {
-            // Not in the tree yet: give it one so that it leaves like the others.
-            pendingLeaves.erase(std::remove(pendingLeaves.begin(), pendingLeaves.end(), dp), pendingLeaves.end());
-            dp->leaf = broadphase->m_sets[1].insert(btDbvtVolume::FromMM(dp->m_aabbMin, dp->m_aabbMax), dp);
-        }
-        broadphase->destroyProxy(r.object->getBroadphaseHandle(), dispatcher.get());
+    case ColliderKind::StaticTrigger: {
+        // Its leaf and pairs go; the proxy is ours (made below), so is its end.
+        auto* dp = static_cast<btDbvtProxy*>(r.object->getBroadphaseHandle());
+        if (dp->leaf) broadphase->staticTriggers.remove(dp->leaf);
+        else pendingLeaves.erase(std::remove(pendingLeaves.begin(), pendingLeaves.end(), dp), pendingLeaves.end());
+        broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(dp, dispatcher.get());
+        btAlignedFree(dp);
+        broadphase->m_needcleanup = true;
         r.object->setBroadphaseHandle(nullptr);
         --staticTriggerCount;
         break;
+    }
     case ColliderKind::BodyTrigger: {
         world->removeCollisionObject(r.object);
         auto& list = bodies[static_cast<size_t>(r.body)].triggers;
@@ -190,9 +186,9 @@ void PhysicsWorld::Impl::BuildCollider(int slot) {
         o->setRestitution(m ? m->bounciness : 0.0f);
         r.object = o;
         if (c->isTrigger()) {
-            // Broadphase only, in the fixed tree: a field of plants costs the
-            // moving things nothing but their tree queries. The leaf goes in
-            // at the end of the flush, with the others made alongside it.
+            // Broadphase only, in the static triggers' tree: a field of plants
+            // costs the moving things nothing but their tree queries. The leaf
+            // goes in at the end of the flush, with the others made alongside it.
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             btVector3 lo, hi;
             r.shape->getAabb(o->getWorldTransform(), lo, hi);
@@ -200,7 +196,6 @@ void PhysicsWorld::Impl::BuildCollider(int slot) {
             dp->m_uniqueId = ++broadphase->m_gid;
             dp->stage = btDbvtBroadphase::STAGECOUNT;
             dp->leaf = nullptr;
-            ListAppend(dp, broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
             o->setBroadphaseHandle(dp);
             pendingLeaves.push_back(dp);
             r.kind = ColliderKind::StaticTrigger;
@@ -271,13 +266,13 @@ void PhysicsWorld::Impl::MoveStaticProxy(ColliderRec& r) {
     r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
     auto* dp = static_cast<btDbvtProxy*>(r.object->getBroadphaseHandle());
     btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
-    if (dp->leaf) broadphase->m_sets[dp->stage == btDbvtBroadphase::STAGECOUNT ? 1 : 0].update(dp->leaf, v);
+    if (dp->leaf) broadphase->staticTriggers.update(dp->leaf, v);
     dp->m_aabbMin = lo;
     dp->m_aabbMax = hi;
     broadphase->m_needcleanup = true;
 }
 
-// New static triggers enter the fixed tree in bit-reversed order: a field's
+// New static triggers enter their tree in bit-reversed order: a field's
 // plants come in row by row, and the tree grows deep and slow to search and
 // to extend when leaves go in in that order.
 void PhysicsWorld::Impl::InsertPendingLeaves() {
@@ -291,7 +286,7 @@ void PhysicsWorld::Impl::InsertPendingLeaves() {
             if (i & (size_t{1} << b)) k |= size_t{1} << (bits - 1 - b);
         if (k >= n) continue;
         btDbvtProxy* dp = pendingLeaves[k];
-        dp->leaf = broadphase->m_sets[1].insert(btDbvtVolume::FromMM(dp->m_aabbMin, dp->m_aabbMax), dp);
+        dp->leaf = broadphase->staticTriggers.insert(btDbvtVolume::FromMM(dp->m_aabbMin, dp->m_aabbMax), dp);
     }
     pendingLeaves.clear();
     broadphase->m_needcleanup = true;

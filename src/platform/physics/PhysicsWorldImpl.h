@@ -43,7 +43,7 @@ enum ObjectType : int { kObjectCollider = 1, kObjectBody = 2 };
 enum class ColliderKind : uint8_t {
     None,           // not in the world (pending)
     Static,         // solid, no body: its own static object
-    StaticTrigger,  // trigger, no body: broadphase only, in the fixed tree
+    StaticTrigger,  // trigger, no body: broadphase only, in the static triggers' tree
     BodySolid,      // a child shape of its body's compound
     BodyTrigger,    // trigger of a body: its own object that follows the body
 };
@@ -140,6 +140,17 @@ struct ContactRecord {
     Vector3 impulse{};                              // on a
 };
 
+// Bullet's broadphase with a third tree of our own for the static triggers
+// (a field's plants): they pair with what moves after Bullet's own pairs are
+// found, and queries that do not want triggers (every wheel's ray) never walk
+// them.
+struct Broadphase final : public btDbvtBroadphase {
+    btDbvt staticTriggers;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so that rays allocate nothing
+    Broadphase() { rayStack.resize(btDbvt::DOUBLE_STACKSIZE); }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+};
+
 struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilterCallback {
     explicit Impl(Engine& e);
     ~Impl();
@@ -147,7 +158,7 @@ struct PhysicsWorld::Impl : public Transform::MoveListener, public btOverlapFilt
     Engine& engine;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
