@@ -304,6 +304,31 @@ def station():
     return [hall, node("StationPlatform", (x, z + 5.5), platform, layer=BUILDING_LAYER)]
 
 
+def sell_intake(name, at, sign_at, sign_yaw, pad=True):
+    """What makes a sell point read as the grain buyer's: a concrete pad
+    under the point's trigger with the intake's grate where a trailer tips,
+    the elevator's leg between the station's two silos (they stand 14 m
+    east of the point) with a gallery across their tops, and a board by
+    the way in. Where the point's road ends in a turning circle on the
+    point, the circle is the pad (`pad` False)."""
+    x, z = at
+    leg = [part("Leg", (0, 12.0, 0), (1.4, 24.0, 1.4), "#c9ccd0", layer=BUILDING_LAYER),
+           part("Head", (0, 24.6, 0), (2.0, 1.2, 2.0), "#9ea3a8", layer=BUILDING_LAYER),
+           part("Arm", (1.75, 19.6, 0), (3.5, 0.6, 0.6), "#9ea3a8", layer=BUILDING_LAYER),
+           part("Gallery", (3.5, 19.4, 0), (1.0, 0.5, 10.0), "#9ea3a8", layer=BUILDING_LAYER)]
+    board = [part("PostL", (-1.0, 1.1, 0), (0.12, 2.2, 0.12), POST, mesh="cylinder", layer=SIGN_LAYER),
+             part("PostR", (1.0, 1.1, 0), (0.12, 2.2, 0.12), POST, mesh="cylinder", layer=SIGN_LAYER),
+             part("Board", (0, 2.4, 0.08), (2.6, 1.2, 0.08), SIGN_YELLOW, layer=SIGN_LAYER),
+             part("Grain", (0, 2.4, 0.13), (1.8, 0.3, 0.03), "#b5832a", layer=SIGN_LAYER, shadows=False)]
+    ground = [part("IntakePad", (0, 0.0125, 0), (12.0, 0.025, 12.0), "#a8a49a", layer=FLAT_LAYER, shadows=False),
+              part("Grate", (0, 0.03, 0), (3.0, 0.015, 4.0), "#2b2b2e", layer=FLAT_LAYER, shadows=False)]
+    return node(name, at, (ground if pad else []) + [
+        node("Elevator", (10.5, 4.5), leg, layer=BUILDING_LAYER,
+             components=[{"type": "BoxCollider", "size": [1.4, 24.0, 1.4], "center": [0, 12.0, 0]}]),
+        node("SellBoard", (sign_at[0] - x, sign_at[1] - z), board, yaw=sign_yaw, layer=SIGN_LAYER),
+    ])
+
+
 # ------------------------------------------------------------------ signs
 
 def sign(name, pos, yaw, plate):
@@ -399,7 +424,7 @@ def lamp_spots(points):
 
 def world(fields, points, colors, water, yard):
     """The map's root gets these: hedges and margins, trees, the dealer,
-    the station and the signs."""
+    the station, the signs and the sell points' intakes."""
     ground = Ground(fields, points, water, yard)
     rnd = random.Random(44)
     out = hedges(ground)
@@ -407,6 +432,9 @@ def world(fields, points, colors, water, yard):
     out.append(dealer_shop())
     out += station()
     out.append(signs(ground, points, colors, lamp_spots(points)))
+    (x0, z0), (x1, z1) = points["SellPoint"], points["SellPoint2"]
+    out.append(sell_intake("SellIntake0", (x0, z0), (x0 - 8.0, z0 + 7.0), -90.0))
+    out.append(sell_intake("SellIntake1", (x1, z1), (x1 - 12.0, z1 + 12.0), 0.0, pad=False))
     return [node("World", (0, 0), out)]
 
 

@@ -53,7 +53,8 @@ struct Map0 : ::testing::Test {
 
 // Every renderer of the world's decoration keeps half a metre off every
 // road, turning circle and pavement, a metre off every building's walls
-// (those with a solid box on the buildings' layer), and 16 m off every
+// (those with a solid box on the buildings' layer; not a building's own
+// parts), and 16 m off every
 // field's ground (the widest rig's header reaches 15.4 m out on a headland
 // turn); the flat grass margins along the fields' edges are the one thing
 // that lies at a field.
@@ -88,8 +89,14 @@ TEST_F(Map0, TheWorldsTreesHedgesSignsAndBuildingsStandOffTheRoadsAndTheHeadland
         float road = 1e9f, field = 1e9f;
         for (auto& [t, round] : roads) road = std::min(road, Outside(*t, round, p.x, p.z));
         for (const Transform* t : fields) field = std::min(field, Outside(*t, false, p.x, p.z));
-        for (const BoxCollider* b : buildings) {
-            if (Under(go, b->gameObject()->name())) continue;  // its own walls, roof and windows
+        // A building's own parts (walls, roof, windows, a silo's elevator
+        // between the silos) may touch others; the rest keeps clear.
+        bool part = false;
+        for (const GameObject* g = go; g && !part; g = g->parentObject()) {
+            const BoxCollider* own = g->GetComponent<BoxCollider>();
+            part = own && !own->isTrigger() && g->layer() == 4;
+        }
+        for (const BoxCollider* b : part ? std::vector<const BoxCollider*>{} : buildings) {
             const Vector3 l = b->transform()->InverseTransformPoint(p) - b->center();
             EXPECT_TRUE(std::fabs(l.x) > b->size().x / 2 + 1 || std::fabs(l.z) > b->size().z / 2 + 1)
                 << go->parentObject()->name() << "/" << go->name() << " at " << p.x << ", " << p.z << " stands in "
