@@ -94,6 +94,12 @@ def icon(g, name, picture, r, color=(1, 1, 1, 1), active=None):
     return e
 
 
+def fitted(e):
+    """A label that shrinks where a language's word is wider than its place."""
+    e["components"][0]["wrap"] = True
+    return e
+
+
 def dashboard(g):
     """The dashboard at the bottom: the speed and the gear on the left, the
     clock and the money in the middle, and on the right the fuel and work
@@ -107,12 +113,12 @@ def dashboard(g):
                             "backgroundColor": [1, 1, 1, 0.18], **at((0.5, 0.5), bar, 4, 100, 14)}],
             "children": [label("val_progress_work", None, at((1, 0.5), 36, 0, 60, 20), size=16, text="0%"),
                          icon(g, "WorkIcon", "work.png", at((0, 0.5), ic - bar + 50, 0, 24, 24), g.GREEN),
-                         label("WorkWord", "hud_bar_work", at((0, 0.5), wd - bar + 50, 0, 60, 20), size=14,
-                               color=[1, 1, 1, 0.85])]}
+                         fitted(label("WorkWord", "hud_bar_work", at((0, 0.5), wd - bar + 50, 0, 60, 20), size=14,
+                                      color=[1, 1, 1, 0.85]))]}
     gear_box = g.sprite("GearBox", at((0.5, 0.5), -122, 2, 58, 84), [1, 1, 1, 0.06], radius=10)
     gear_box["components"][0].update({"borderWidth": 1.5, "borderColor": [1, 1, 1, 0.35]})
-    gear_box["children"] = [label("GearWord", "hud_gear_word", at((0.5, 1), 0, -11, 56, 16), size=12,
-                                  color=[1, 1, 1, 0.7])]
+    gear_box["children"] = [fitted(label("GearWord", "hud_gear_word", at((0.5, 1), 0, -11, 56, 16), size=12,
+                                         color=[1, 1, 1, 0.7]))]
     kids = [
         label("val_speed", None, at((0.5, 0.5), -200, 12, 100, 60), size=46, text="0"),
         label("val_speed_metric", None, at((0.5, 0.5), -200, -30, 100, 22), size=15, text="KM/H",
@@ -126,7 +132,7 @@ def dashboard(g):
         {"name": "Money", "components": [{"type": "UIRect", **at((0.5, 0.5), -38, -10, 130, 30)}], "children": [
             label("total_money_label", None, g.stretch(), size=22, color=g.ACCENT, text="")]},
         icon(g, "FuelIcon", "fuel.png", at((0.5, 0.5), ic, 32, 24, 24), [1, 0.42, 0.36, 1]),
-        label("FuelWord", "hud_bar_fuel", at((0.5, 0.5), wd, 32, 60, 20), size=14, color=[1, 1, 1, 0.85]),
+        fitted(label("FuelWord", "hud_bar_fuel", at((0.5, 0.5), wd, 32, 60, 20), size=14, color=[1, 1, 1, 0.85])),
         {"name": "progress_fuel", "components": [{"type": "UIProgressBar", "value": 1, "fillColor": [1, 0.42, 0.36, 1],
                                                    "backgroundColor": [1, 1, 1, 0.18], "cornerRadius": 4,
                                                    **at((0.5, 0.5), bar, 32, 100, 14)}]},
