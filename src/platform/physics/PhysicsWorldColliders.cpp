@@ -1,8 +1,7 @@
 // Colliders in the physics world: a static solid is its own Bullet object, a
 // static trigger (a crop plant) only a leaf of the broadphase's tree of static
-// triggers, a
-// body's solid a child shape of the body's compound, a body's trigger an
-// object that follows its body.
+// triggers, a body's solid a child shape of the body's compound, a body's
+// trigger an object that follows its body.
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/core/GameObject.h"
