@@ -63,6 +63,13 @@ void FarmSounds::Configure(Config& cfg) {
 void FarmSounds::Awake() {
     Instance() = this;
     Events<LoadSold>::Subscribe<&FarmSounds::OnLoadSold>(this);
+    buttonListener_ = UIButton::AddAnyPressListener([this](bool down) { OnButton(down); });
+}
+
+void FarmSounds::OnDestroy() {
+    UIButton::RemoveAnyPressListener(buttonListener_);
+    buttonListener_ = 0;
+    if (Instance() == this) Instance() = nullptr;
 }
 
 FarmSounds::Work FarmSounds::WorkOf(const Vehicle* v) {
@@ -88,23 +95,12 @@ void FarmSounds::OnLoadSold(const LoadSold&) {
 
 // Every button of the HUD and the menus taps when pressed; buttons that come
 // with a later scene are picked up as they appear (looked for each second).
-void FarmSounds::ListenToButtons() {
-    if (Time::unscaledTime < nextButtonLook_) return;
-    nextButtonLook_ = Time::unscaledTime + 1.0f;
-    std::vector<UIButton*> all;
-    if (Engine* e = Engine::Current()) e->FindObjectsOfType(all);
-    if (all.size() == buttons_) return;
-    buttons_ = all.size();
-    for (UIButton* b : all) {
-        if (std::find(heard_.begin(), heard_.end(), b) != heard_.end()) continue;
-        heard_.push_back(b);
-        b->AddPressListener([this](bool down) {
-            if (!down) return;
-            ++taps_;
-            if (AudioSource* a = sound_tap.get()) a->PlayOneShot(a->clip, a->volume);
-        });
-    }
-    std::erase_if(heard_, [](const Ref<UIButton>& r) { return !r; });
+// Every button's tap, heard through the buttons' shared listener (no search
+// of the scene for buttons made since).
+void FarmSounds::OnButton(bool down) {
+    if (!down) return;
+    ++taps_;
+    if (AudioSource* a = sound_tap.get()) a->PlayOneShot(a->clip, a->volume);
 }
 
 void FarmSounds::PlayWork(Work w, float speedKmh) {
@@ -157,7 +153,6 @@ void FarmSounds::Outdoors() {
 }
 
 void FarmSounds::Update() {
-    ListenToButtons();
     MainGameplay* m = MainGameplay::Find();
     const Vehicle* v = m ? m->CurrentVehicle() : nullptr;
     const VehicleController* a = m ? m->CurrentAdapter() : nullptr;

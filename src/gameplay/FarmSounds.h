@@ -14,7 +14,6 @@
 namespace furrow {
 
 class AudioSource;
-class UIButton;
 class Vehicle;
 struct LoadSold;
 
@@ -42,11 +41,12 @@ public:
 
     void Configure(Config& cfg) override;
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
     void OnLoadSold(const LoadSold& e);
-    void ListenToButtons();
+    void OnButton(bool down);
     void PlayWork(Work w, float speedKmh);
     void Pour();
     void Outdoors();
@@ -54,9 +54,7 @@ private:
     bool pouring_ = false;
     int sales_ = 0, taps_ = 0;
     float day_ = 0, night_ = 0, rain_ = 0;
-    size_t buttons_ = 0;
-    float nextButtonLook_ = 0;
-    std::vector<Ref<UIButton>> heard_;
+    int buttonListener_ = 0;
 };
 
 } // namespace furrow

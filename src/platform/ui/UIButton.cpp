@@ -7,6 +7,22 @@ namespace furrow {
 
 FURROW_COMPONENT(UIButton)
 
+namespace {
+UIListenerList<bool>& AnyPress() {
+    static UIListenerList<bool> list;
+    return list;
+}
+int nextAnyId = 1;
+} // namespace
+
+int UIButton::AddAnyPressListener(PressListener f) {
+    int id = nextAnyId++;
+    AnyPress().Add(id, std::move(f));
+    return id;
+}
+
+void UIButton::RemoveAnyPressListener(int id) { AnyPress().Remove(id); }
+
 int UIButton::AddPressListener(PressListener f) {
     int id = nextId_++;
     press_.Add(id, std::move(f));
@@ -28,6 +44,7 @@ void UIButton::Press() {
     pressed_ = true;
     ApplyTint();
     press_.Call(true);
+    AnyPress().Call(true);
 }
 
 void UIButton::Release() {
@@ -35,6 +52,7 @@ void UIButton::Release() {
     pressed_ = false;
     ApplyTint();
     press_.Call(false);
+    AnyPress().Call(false);
 }
 
 void UIButton::Drag(Vector2 delta) { drag_.Call(delta); }

@@ -42,6 +42,10 @@ public:
     int AddPressListener(PressListener f);
     int AddDragListener(DragListener f);
     void RemoveListener(int id);
+    // Listeners of every button's press and release, whichever button it is
+    // (a tap's sound, for one); the returned id removes one.
+    static int AddAnyPressListener(PressListener f);
+    static void RemoveAnyPressListener(int id);
 
     // What a touch does: Press when it lands, Drag as it moves, Release when
     // it lifts. Press on a pressed button and Release on a released one do
