@@ -23,6 +23,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Material.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISlider.h"
@@ -312,7 +313,9 @@ void MainGameplay::Update() {
         if (steer_left) a->steer = -1;
         if (steer_right) a->steer = 1;
     }
-    if (Input::GetKeyDown(Key::Escape) && !leaving_for_menu_) {
+    // The back key closes a service screen shown over the pause menu before
+    // it resumes the game (the screen stayed open over the play).
+    if (Input::GetKeyDown(Key::Escape) && !leaving_for_menu_ && !PlatformServices::Back()) {
         paused = !paused;
         Pause(paused);
     }

@@ -5,6 +5,7 @@
 #include "platform/services/local/LocalAnalytics.h"
 #include "platform/services/local/LocalGamesService.h"
 #include "platform/services/local/LocalSocial.h"
+#include "platform/services/local/ServicePanels.h"
 #include <mutex>
 
 namespace furrow {
@@ -110,6 +111,12 @@ int PlatformServices::DeliverPosted() {
 int PlatformServices::PendingCount() {
     std::lock_guard<std::mutex> lock(QueueLock());
     return static_cast<int>(Queue().size());
+}
+
+bool PlatformServices::Back() {
+    if (ServicePanels::Shown() == ServicePanels::Screen::None) return false;
+    ServicePanels::Close();
+    return true;
 }
 
 ServiceSignal<bool>& PlatformServices::SignInFinished() { return Sig().signIn; }

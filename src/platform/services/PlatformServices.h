@@ -48,6 +48,11 @@ public:
     static int DeliverPosted();
     static int PendingCount();
 
+    // The back key (Escape, the phone's back button) while a service screen
+    // is shown over the game closes that screen; true when a screen took it,
+    // so that the key does nothing else that frame.
+    static bool Back();
+
     // ---- Signals ----
     static ServiceSignal<bool>& SignInFinished();                  // signed in?
     static ServiceSignal<std::string, SnapshotSaveResult>& SnapshotSaved();
