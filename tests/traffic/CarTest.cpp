@@ -123,7 +123,9 @@ TEST_F(TrafficTest, TorqueRulesInOrder) {
         k.set(*car);
         car->FixedUpdate();
         EXPECT_FLOAT_EQ(car->inputTorque, k.torque) << k.name;
-        if (k.torque == 0 && k.held) EXPECT_EQ(car->inputSteer, 0) << k.name;
+        if (k.torque == 0 && k.held) {
+            EXPECT_EQ(car->inputSteer, 0) << k.name;
+        }
         EXPECT_EQ(car->Held(), k.held) << k.name;
         car->KillMe();
     }
@@ -332,7 +334,9 @@ TEST_F(TrafficTest, SignalsTheBranchItTakes) {
         EXPECT_FALSE(car->blinking_left || car->blinking_right) << "3 s after the junction";
         EXPECT_FALSE(car->slowdown_on_intersection);
         EXPECT_FALSE(car->LeftBlinkersShown() || car->RightBlinkersShown());
-        if (branch > 0) EXPECT_GT(lit, 0) << "the side blinked on the way to the junction";
+        if (branch > 0) {
+            EXPECT_GT(lit, 0) << "the side blinked on the way to the junction";
+        }
         (void)frames;
         car->KillMe();
     }
