@@ -337,22 +337,29 @@ void AI_Car::FlashSequence(float now) {
 
 void AI_Car::FrontCheck(float now) {
     Collider* front = front_trigger.get();
-    if (!lights && front) {
+    // A car that has not flashed for a while flashes its lamps at the player
+    // coming the other way close in front of it. The cheap tests go first:
+    // the ray is cast only when its answer would make the car flash.
+    if (!lights && front && now - last_update_flashuri > 10) {
+        // Headings compared the short way round: 359 and 1 degrees are 2 apart.
+        Transform* p = player.get();
+        float mine = transform()->eulerAngles().y;
+        float theirs = p ? p->eulerAngles().y : mine;
         Transform* ft = front->transform();
         RaycastHit hit;
-        if (Physics::Raycast(ft->position(), ft->forward(), hit, 6, layermaskFLash, QueryTriggerInteraction::Ignore) &&
-            now - last_update_flashuri > 10) {
-            // Headings compared the short way round: 359 and 1 degrees are 2 apart.
-            Transform* p = player.get();
-            float mine = transform()->eulerAngles().y;
-            float theirs = p ? p->eulerAngles().y : mine;
-            if (std::fabs(Mathf::DeltaAngle(mine, theirs)) > 150) {
-                last_update_flashuri = last_update_flashuri2 = now;
-                flashuri = true;
-            }
+        if (std::fabs(Mathf::DeltaAngle(mine, theirs)) > 150 &&
+            Physics::Raycast(ft->position(), ft->forward(), hit, 6, layermaskFLash, QueryTriggerInteraction::Ignore)) {
+            last_update_flashuri = last_update_flashuri2 = now;
+            flashuri = true;
         }
     }
-    if (front) front->transform()->SetLocalEulerAngles({0, inputSteer * 10.0f, 0});
+    // The front trigger turns with the steering; left alone while the
+    // steering holds, so that physics has no moved part to look at.
+    if (front) {
+        Transform* ft = front->transform();
+        const Vector3 turn{0, inputSteer * 10.0f, 0};
+        if (!(Quaternion::Euler(turn).normalized() == ft->localRotation())) ft->SetLocalEulerAngles(turn);
+    }
     obstacle = !obstacles_in_front.empty();
     StopLights(obstacle || slowdown_on_intersection);
 }
