@@ -51,6 +51,16 @@ void Transform::UpdateCache() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseValid_ = false;
+}
+
+const Matrix4x4& Transform::worldToLocal() const {
+    UpdateCache();
+    if (!inverseValid_) {
+        inverse_ = world_.inverse();
+        inverseValid_ = true;
+    }
+    return inverse_;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {

@@ -39,7 +39,7 @@ public:
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
 
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocal().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
     Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
@@ -64,7 +64,7 @@ public:
     int GetSiblingIndex() const;
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const { return worldToLocal(); }
 
     // Changes whenever the world pose of this transform changes (also through
     // a parent). Physics compares it to notice moves made by game code. It is
@@ -95,6 +95,9 @@ private:
     void MarkDirty();
     void PropagateMove();
     void UpdateCache() const;
+    // The inverse of the world matrix, worked out once per pose (a parked
+    // machine's parts are placed through it every frame).
+    const Matrix4x4& worldToLocal() const;
     // Adds d to the listener count of this transform and its parents.
     void CountListeners(int d);
     static inline uint64_t lastStamp_ = 0;
@@ -108,6 +111,8 @@ private:
     mutable Matrix4x4 world_{};
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable Matrix4x4 inverse_{};
     uint64_t stamp_ = 0;        // when this transform's own values last changed
     uint64_t subtreeStamp_ = 0; // when this one or one below it last changed
     int listenersBelow_ = 0;    // transforms with a move listener in this subtree, itself included
