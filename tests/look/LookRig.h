@@ -9,6 +9,7 @@
 #include "platform/store/KeyStore.h"
 #include "platform/ui/UIRect.h"
 #include "support/TempFolder.h"
+#include "support/XvfbExit.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -101,10 +102,12 @@ inline std::shared_ptr<Texture2D> PlayScenario(const std::string& name, const st
         out << firstLines << shipped.rdbuf() << lastLines;
     }
     const fs::path shot = dir / "shot.png";
-    int rc = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + Quote(FURROW_BINARY) +
+    int rc = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
+                          Quote(kXvfbExitScript) + " " + Quote(FURROW_BINARY) +
                           " --data-dir " + Quote((dir / "data").string()) + " --seed 1 --scenario " +
                           Quote(scenario.string()) + " --screenshot " + Quote(shot.string()),
                       log);
+    rc = ProgramExitCode(log, rc);
     auto pic = Texture2D::Create(1, 1);
     std::ifstream in(shot, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

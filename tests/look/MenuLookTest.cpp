@@ -32,11 +32,12 @@ std::shared_ptr<Texture2D> Play(Size s, const std::string& text, const char* dt,
     std::ofstream(scenario) << text;
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
     const fs::path shot = tmp / "shot.png";
-    int rc = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + size + "x24' " +
-                          Quote(FURROW_BINARY) + " --window " + size + " --dt " + dt + " --data-dir " +
+    int rc = RunShell("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + size + "x24' sh -c " +
+                          Quote(kXvfbExitScript) + " " + Quote(FURROW_BINARY) + " --window " + size + " --dt " + dt + " --data-dir " +
                           Quote((tmp / "data").string()) + " --seed 1 --scenario " + Quote(scenario.string()) +
                           " --screenshot " + Quote(shot.string()),
                       log);
+    rc = ProgramExitCode(log, rc);
     auto pic = Texture2D::Create(1, 1);
     std::ifstream in(shot, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

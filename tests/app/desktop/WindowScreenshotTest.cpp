@@ -3,6 +3,7 @@
 // with its HUD on top.
 #include "platform/render/scene/Texture2D.h"
 #include "support/TempFolder.h"
+#include "support/XvfbExit.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -41,8 +42,16 @@ struct Result {
 
 // Runs a program with extra environment variables (and some removed), and
 // collects what it prints.
-Result RunProgram(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
+Result RunProgram(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env,
            const std::vector<std::string>& unset = {}) {
+    // Under xvfb-run the game's own exit code comes back on a line of its own.
+    const bool underXvfb = !args.empty() && args[0] == "xvfb-run";
+    if (underXvfb)
+        for (size_t i = 1; i < args.size(); ++i)
+            if (args[i] == FURROW_BINARY) {
+                args.insert(args.begin() + static_cast<std::ptrdiff_t>(i), {"sh", "-c", furrow::test::kXvfbExitScript});
+                break;
+            }
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     pid_t pid = ::fork();
@@ -67,6 +76,7 @@ Result RunProgram(const std::vector<std::string>& args, const std::vector<std::p
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (underXvfb) r.code = furrow::test::ProgramExitCode(r.output, r.code);
     return r;
 }
 
