@@ -2,6 +2,7 @@
 // the window build's input (hand-made SDL key, mouse and pad events through
 // SdlInput, no window), in each steering mode. The desktop has no tilt
 // sensor: in the tilt modes the keys and the pad's stick steer.
+#include "SdlEvents.h"
 #include "app/desktop/SdlInput.h"
 #include "gameplay/MainGameplay.h"
 #include "platform/core/Engine.h"
@@ -25,30 +26,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kW = 1280, kH = 720;
-
-SDL_Event KeyPress(bool down, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.keysym.scancode = code;
-    return e;
-}
-SDL_Event Mouse(uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = type;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 float Yaw(const Transform& t) {
     Vector3 f = t.forward();

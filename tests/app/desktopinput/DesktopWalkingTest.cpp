@@ -3,6 +3,7 @@
 // and pad events through SdlInput, no window). W, S, A and D walk and strafe,
 // the pad's left stick walks, the mouse dragged over the world and the pad's
 // right stick look; none of it reaches the parked tractor.
+#include "SdlEvents.h"
 #include "app/desktop/SdlInput.h"
 #include "gameplay/InputButton.h"
 #include "gameplay/MainGameplay.h"
@@ -23,30 +24,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kW = 1280, kH = 720;
-
-SDL_Event KeyPress(bool down, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.keysym.scancode = code;
-    return e;
-}
-SDL_Event Mouse(uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.type = type;
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 class DesktopWalking : public ::testing::Test {
 protected:
